@@ -1,0 +1,7 @@
+#pragma once
+
+/** The named frequencies (being built). */
+class FrequencyDatabase
+{
+public:
+};

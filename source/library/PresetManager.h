@@ -1,0 +1,7 @@
+#pragma once
+
+/** The factory presets (being built). */
+class PresetManager
+{
+public:
+};

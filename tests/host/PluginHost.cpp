@@ -1,0 +1,62 @@
+#include "PluginHost.h"
+
+namespace velora::host
+{
+namespace
+{
+juce::File& bundleOverride()
+{
+    static juce::File bundle;
+    return bundle;
+}
+
+juce::AudioPluginFormatManager& formats()
+{
+    static juce::AudioPluginFormatManager manager;
+    if (manager.getNumFormats() == 0)
+        manager.addFormat (new juce::VST3PluginFormat());
+    return manager;
+}
+} // namespace
+
+juce::File bundleUnderTest()
+{
+    if (bundleOverride() != juce::File())
+        return bundleOverride();
+    return juce::File (VELORA_PLUGIN_BUNDLE);
+}
+
+void setBundleUnderTest (const juce::File& bundle)
+{
+    bundleOverride() = bundle;
+}
+
+juce::PluginDescription describePlugin()
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    juce::VST3PluginFormat format;
+    format.findAllTypesForFile (found, bundleUnderTest().getFullPathName());
+    return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::String& error)
+{
+    const auto description = describePlugin();
+    if (description.name.isEmpty())
+    {
+        error = "no plug-in found in " + bundleUnderTest().getFullPathName();
+        return nullptr;
+    }
+    return formats().createPluginInstance (description, 44100.0, 512, error);
+}
+
+void setPlainValue (juce::AudioProcessorParameter& parameter, double plainValue)
+{
+    // Choices and switches map their index evenly onto 0..1; the rest go through the plug-in's own text parsing,
+    // which applies the parameter's range and skew.
+    if (parameter.isDiscrete() && parameter.getNumSteps() > 1)
+        parameter.setValueNotifyingHost ((float) (plainValue / (parameter.getNumSteps() - 1)));
+    else
+        parameter.setValueNotifyingHost (parameter.getValueForText (juce::String (plainValue, 6)));
+}
+} // namespace velora::host

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "engine/VeloraDozororizProcessor.h"
+
+namespace
+{
+float raw (VeloraDozororizProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+void setPlain (VeloraDozororizProcessor& processor, const char* id, float plainValue)
+{
+    auto* p = processor.apvts.getParameter (id);
+    ASSERT_NE (p, nullptr);
+    p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
+}
+
+juce::MemoryBlock save (VeloraDozororizProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restore (VeloraDozororizProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// A state block as the framework writes one: magic, length, the XML text, a zero byte.
+juce::MemoryBlock blockFromXmlText (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return block;
+}
+
+std::vector<float> allRawValues (VeloraDozororizProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            values.push_back (raw (processor, ranged->getParameterID().toRawUTF8()));
+    return values;
+}
+
+// Moves every parameter away from its default, so that "unchanged" can be told apart from "reset".
+void setNonDefaultValues (VeloraDozororizProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (p->getDefaultValue() < 0.5f ? 0.9f : 0.1f);
+}
+} // namespace
+
+TEST (ProcessorState, BlockLayoutHoldsEveryParameterUnderParameters)
+{
+    VeloraDozororizProcessor processor;
+    const auto block = save (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) bytes + 8, (int) block.getSize() - 9);
+    EXPECT_FALSE (text.containsChar ('\n'));
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getNumChildElements(), 34);
+
+    for (const auto* element : xml->getChildIterator())
+    {
+        EXPECT_EQ (element->getTagName(), "PARAM");
+        EXPECT_EQ (element->getNumAttributes(), 2);
+        const auto id = element->getStringAttribute ("id");
+        SCOPED_TRACE (id);
+        EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), raw (processor, id.toRawUTF8()));
+    }
+}
+
+TEST (ProcessorState, RoundTripBetweenTwoInstances)
+{
+    VeloraDozororizProcessor source, target;
+    setNonDefaultValues (source);
+    setPlain (source, "resRootFreq", 136.1f);
+    setPlain (source, "entNature", 25.0f);
+
+    restore (target, save (source));
+    EXPECT_EQ (allRawValues (target), allRawValues (source));
+}
+
+TEST (ProcessorState, MalformedBlocksChangeNothing)
+{
+    const auto valid = [] {
+        VeloraDozororizProcessor defaults;
+        return save (defaults);
+    }();
+
+    struct BadBlock
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+    std::vector<BadBlock> badBlocks;
+    badBlocks.push_back ({ "eight bytes", juce::MemoryBlock (valid.getData(), 8) });
+    badBlocks.push_back ({ "empty", juce::MemoryBlock() });
+    {
+        auto wrongMagic = valid;
+        static_cast<char*> (wrongMagic.getData())[0] = 0x57;
+        badBlocks.push_back ({ "wrong magic", wrongMagic });
+    }
+    for (const int length : { 0, -1, std::numeric_limits<int>::min() })
+    {
+        auto badLength = valid;
+        badLength.copyFrom (&length, 4, 4);
+        badBlocks.push_back ({ "length word not positive", badLength });
+    }
+    badBlocks.push_back ({ "not XML", blockFromXmlText ("Parameters value=1") });
+    badBlocks.push_back ({ "unclosed XML", blockFromXmlText (R"(<Parameters><PARAM id="masterGain" value="0.1"/>)") });
+    badBlocks.push_back ({ "other root", blockFromXmlText (R"(<State><PARAM id="masterGain" value="0.1"/></State>)") });
+
+    for (const auto& bad : badBlocks)
+    {
+        SCOPED_TRACE (bad.what);
+        VeloraDozororizProcessor processor;
+        setNonDefaultValues (processor);
+        const auto before = allRawValues (processor);
+        restore (processor, bad.block);
+        EXPECT_EQ (allRawValues (processor), before);
+    }
+}
+
+TEST (ProcessorState, PartialBlockChangesOnlyWhatItNames)
+{
+    VeloraDozororizProcessor processor;
+    setNonDefaultValues (processor);
+    auto expected = allRawValues (processor);
+
+    restore (processor,
+             blockFromXmlText (R"(<parameters><PARAM id="masterGain" value="0.25"/><PARAM id="resGain"/></parameters>)"));
+
+    expected[0] = 0.25f; // masterGain
+    expected[2] = 0.8f; // resGain: named without a value, so its default
+    EXPECT_EQ (allRawValues (processor), expected);
+}
+
+TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
+{
+    for (const auto* value : { "nan", "NaN", "inf", "-inf", "1e999" })
+    {
+        SCOPED_TRACE (value);
+        VeloraDozororizProcessor processor;
+        setPlain (processor, "freqHz", 100.0f);
+        restore (processor,
+                 blockFromXmlText (juce::String (R"(<Parameters><PARAM id="freqHz" value=")") + value + R"("/></Parameters>)"));
+        EXPECT_TRUE (std::isfinite (raw (processor, "freqHz")));
+        EXPECT_FLOAT_EQ (raw (processor, "freqHz"), 528.0f); // treated as a missing value: the default
+    }
+}
+
+TEST (ProcessorState, OutOfRangeValuesAreBroughtOntoTheGrid)
+{
+    VeloraDozororizProcessor processor;
+    restore (processor,
+             blockFromXmlText (R"(<Parameters><PARAM id="sessionTime" value="100"/><PARAM id="freqHz" value="1e9"/>)"
+                               R"(<PARAM id="entNature" value="-3"/><PARAM id="resEnabled" value="0.7"/></Parameters>)"));
+    EXPECT_FLOAT_EQ (raw (processor, "sessionTime"), 90.0f);
+    EXPECT_FLOAT_EQ (raw (processor, "freqHz"), 12000.0f);
+    EXPECT_FLOAT_EQ (raw (processor, "entNature"), 0.0f);
+    EXPECT_FLOAT_EQ (raw (processor, "resEnabled"), 1.0f);
+}
+
+TEST (ProcessorState, ForeignContentDoesNotSurviveIntoTheNextSave)
+{
+    VeloraDozororizProcessor processor;
+    restore (processor,
+             blockFromXmlText (R"(<PARAMETERS extra="1"><PARAM id="noSuchParameter" value="3"/>)"
+                               R"(<Editor width="900"/><PARAM id="reverbMix" value="0.5"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ (raw (processor, "reverbMix"), 0.5f);
+
+    const auto block = save (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (xml->getNumChildElements(), 34);
+    EXPECT_EQ (xml->getChildByName ("Editor"), nullptr);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "noSuchParameter"), nullptr);
+}
+
+TEST (ProcessorState, FirstElementForAnIdWins)
+{
+    VeloraDozororizProcessor processor;
+    restore (processor,
+             blockFromXmlText (R"(<Parameters><PARAM id="reverbMix" value="0.1"/>)"
+                               R"(<PARAM id="reverbMix" value="0.9"/></Parameters>)"));
+    EXPECT_FLOAT_EQ (raw (processor, "reverbMix"), 0.1f);
+}
+
+TEST (ProcessorIdentity, ReportsOneUnnamedProgramTailAndMidi)
+{
+    VeloraDozororizProcessor processor;
+    EXPECT_EQ (processor.getName(), "Velora DOZORORIZ");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_TRUE (processor.getProgramName (17).isEmpty());
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 2.0);
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+TEST (ProcessorPrepare, FadesRampOverHalfASecondFromSilence)
+{
+    struct RampCase
+    {
+        double sampleRate;
+        int rampSamples;
+    };
+    constexpr RampCase cases[] { { 44100.0, 22050 }, { 48000.0, 24000 }, { 96000.0, 48000 }, { 22050.0, 11025 } };
+
+    VeloraDozororizProcessor processor;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        processor.prepareToPlay (c.sampleRate, 512);
+
+        for (const auto* fade : { &processor.getResonatorFade(),
+                                  &processor.getFrequencyFade(),
+                                  &processor.getEntrainmentFade() })
+        {
+            auto stepped = *fade; // step a copy: the processor's own fade stays as prepared
+            EXPECT_FLOAT_EQ (stepped.getCurrentValue(), 0.0f);
+            EXPECT_FLOAT_EQ (stepped.getTargetValue(), 0.0f);
+            EXPECT_FALSE (stepped.isSmoothing());
+
+            stepped.setTargetValue (1.0f);
+            int steps = 0;
+            while (stepped.isSmoothing() && steps < c.rampSamples + 10)
+            {
+                stepped.getNextValue();
+                ++steps;
+            }
+            EXPECT_EQ (steps, c.rampSamples);
+            EXPECT_FLOAT_EQ (stepped.getCurrentValue(), 1.0f);
+        }
+    }
+}
