@@ -45,11 +45,11 @@ inline constexpr int numParameters = 34;
 
 /** Every ID in host order, the order in which the parameters are registered. */
 inline constexpr std::array<const char*, numParameters> inHostOrder {
-    masterGain,     resEnabled,   resGain,        resRootFreq,   resInstrument, resInfSustain,  resSustainTime,
-    freqEnabled,    freqGain,     freqHz,         freqHz2,       freqHz3,       freqWaveform,   freqSub,
-    freqOvertone,   entEnabled,   entGain,        entCarrier,    entBeat,       entBrainwave,   entMode,
-    entSwapEars,    entNature,    entNatureGain,  breathPattern, breathDepth,   sessionTime,    reverbDecay,
-    reverbDamp,     reverbMix,    reverbWidth,    resReverbSend, freqReverbSend, entReverbSend
+    masterGain,   resEnabled, resGain,       resRootFreq,   resInstrument,  resInfSustain, resSustainTime,
+    freqEnabled,  freqGain,   freqHz,        freqHz2,       freqHz3,        freqWaveform,  freqSub,
+    freqOvertone, entEnabled, entGain,       entCarrier,    entBeat,        entBrainwave,  entMode,
+    entSwapEars,  entNature,  entNatureGain, breathPattern, breathDepth,    sessionTime,   reverbDecay,
+    reverbDamp,   reverbMix,  reverbWidth,   resReverbSend, freqReverbSend, entReverbSend
 };
 } // namespace velora::ParameterIds
 
@@ -57,18 +57,16 @@ inline constexpr std::array<const char*, numParameters> inHostOrder {
 // editor's selectors list these items in this order, so the three always agree.
 namespace velora::Choices
 {
-inline constexpr std::array<const char*, 7> instruments {
-    "Tibetan Bowl", "Crystal Bowl", "Gong", "Temple Bell", "Tuning Fork", "Drone/Pad", "Didgeridoo"
-};
+inline constexpr std::array<const char*, 7> instruments { "Tibetan Bowl", "Crystal Bowl", "Gong",      "Temple Bell",
+                                                          "Tuning Fork",  "Drone/Pad",    "Didgeridoo" };
 
 inline constexpr std::array<const char*, 3> waveforms { "Sine", "Triangle", "Soft Square" };
 
 inline constexpr std::array<const char*, 6> brainwaves { "Delta", "Theta", "Alpha", "Beta", "Gamma", "Custom" };
 
 /** How the editor's selector shows the brainwave states: with their frequency bands. */
-inline constexpr std::array<const char*, 6> brainwaveLabels {
-    "Delta (1-4 Hz)", "Theta (4-8 Hz)", "Alpha (8-12 Hz)", "Beta (12-30 Hz)", "Gamma (30-100 Hz)", "Custom"
-};
+inline constexpr std::array<const char*, 6> brainwaveLabels { "Delta (1-4 Hz)",  "Theta (4-8 Hz)",    "Alpha (8-12 Hz)",
+                                                              "Beta (12-30 Hz)", "Gamma (30-100 Hz)", "Custom" };
 
 inline constexpr std::array<const char*, 3> entrainmentModes { "Binaural", "Isochronic", "Monaural" };
 
@@ -99,7 +97,7 @@ inline constexpr std::array<const char*, 26> natureSounds { "None",
                                                             "Desert Wind",
                                                             "Cave Wind" };
 
-inline constexpr std::array<const char*, 6> breathPatterns {
-    "Off", "Relaxed (4-4)", "Deep (4-7-8)", "Energizing (2-2)", "Box (4-4-4-4)", "Custom"
-};
+inline constexpr std::array<const char*, 6> breathPatterns { "Off",           "Relaxed (4-4)",
+                                                             "Deep (4-7-8)",  "Energizing (2-2)",
+                                                             "Box (4-4-4-4)", "Custom" };
 } // namespace velora::Choices

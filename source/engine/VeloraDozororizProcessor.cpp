@@ -15,8 +15,8 @@ constexpr double fadeSeconds = 0.5; // a source switched on fades in over this t
 } // namespace
 
 VeloraDozororizProcessor::VeloraDozororizProcessor()
-    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , apvts (*this, nullptr, stateType, createParameterLayout())
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, stateType, createParameterLayout())
 {
 }
 
@@ -42,9 +42,7 @@ void VeloraDozororizProcessor::prepareToPlay (double sampleRate, int)
     }
 }
 
-void VeloraDozororizProcessor::releaseResources()
-{
-}
+void VeloraDozororizProcessor::releaseResources() {}
 
 void VeloraDozororizProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -88,18 +86,14 @@ int VeloraDozororizProcessor::getCurrentProgram()
     return 0;
 }
 
-void VeloraDozororizProcessor::setCurrentProgram (int)
-{
-}
+void VeloraDozororizProcessor::setCurrentProgram (int) {}
 
 const juce::String VeloraDozororizProcessor::getProgramName (int)
 {
     return {};
 }
 
-void VeloraDozororizProcessor::changeProgramName (int, const juce::String&)
-{
-}
+void VeloraDozororizProcessor::changeProgramName (int, const juce::String&) {}
 
 void VeloraDozororizProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

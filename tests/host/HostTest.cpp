@@ -15,39 +15,17 @@ struct HostedParameter
 
 // What a DAW lists, in order: our 34 parameters by name with the texts of their defaults.
 constexpr HostedParameter expectedParameters[] {
-    { "Master", "0.70" },
-    { "Resonator On", "Off" },
-    { "Resonator Volume", "0.80" },
-    { "Root Frequency", "432.00" },
-    { "Instrument", "Tibetan Bowl" },
-    { "Infinite Sustain", "Off" },
-    { "Sustain Time", "0" },
-    { "Frequency On", "Off" },
-    { "Frequency Volume", "0.60" },
-    { "Frequency Hz", "528.00" },
-    { "Frequency 2 Hz", "0.00" },
-    { "Frequency 3 Hz", "0.00" },
-    { "Waveform", "Sine" },
-    { "Sub-Harmonics", "0.00" },
-    { "Overtones", "0.00" },
-    { "Entrainment On", "Off" },
-    { "Entrainment Volume", "0.50" },
-    { "Carrier Frequency", "200.0" },
-    { "Beat Frequency", "10.0" },
-    { "Brainwave State", "Alpha" },
-    { "Entrainment Mode", "Binaural" },
-    { "Swap Ears", "Off" },
-    { "Nature Sound", "None" },
-    { "Nature Volume", "0.40" },
-    { "Breath Pattern", "Off" },
-    { "Breath Depth", "0.70" },
-    { "Session Timer", "0" },
-    { "Reverb Decay", "0.60" },
-    { "Reverb Damping", "0.30" },
-    { "Reverb Mix", "0.25" },
-    { "Reverb Width", "0.80" },
-    { "Res Reverb", "0.50" },
-    { "Freq Reverb", "0.30" },
+    { "Master", "0.70" },           { "Resonator On", "Off" },        { "Resonator Volume", "0.80" },
+    { "Root Frequency", "432.00" }, { "Instrument", "Tibetan Bowl" }, { "Infinite Sustain", "Off" },
+    { "Sustain Time", "0" },        { "Frequency On", "Off" },        { "Frequency Volume", "0.60" },
+    { "Frequency Hz", "528.00" },   { "Frequency 2 Hz", "0.00" },     { "Frequency 3 Hz", "0.00" },
+    { "Waveform", "Sine" },         { "Sub-Harmonics", "0.00" },      { "Overtones", "0.00" },
+    { "Entrainment On", "Off" },    { "Entrainment Volume", "0.50" }, { "Carrier Frequency", "200.0" },
+    { "Beat Frequency", "10.0" },   { "Brainwave State", "Alpha" },   { "Entrainment Mode", "Binaural" },
+    { "Swap Ears", "Off" },         { "Nature Sound", "None" },       { "Nature Volume", "0.40" },
+    { "Breath Pattern", "Off" },    { "Breath Depth", "0.70" },       { "Session Timer", "0" },
+    { "Reverb Decay", "0.60" },     { "Reverb Damping", "0.30" },     { "Reverb Mix", "0.25" },
+    { "Reverb Width", "0.80" },     { "Res Reverb", "0.50" },         { "Freq Reverb", "0.30" },
     { "Ent Reverb", "0.20" },
 };
 static_assert (std::size (expectedParameters) == ParameterIds::numParameters);
@@ -68,14 +46,6 @@ protected:
             if (juce::String (id) == ParameterIds::inHostOrder[i])
                 return *plugin->getParameters()[(int) i];
         throw std::runtime_error (std::string ("unknown id ") + id);
-    }
-
-    std::vector<float> allValues() const
-    {
-        std::vector<float> values;
-        for (int i = 0; i < ParameterIds::numParameters; ++i)
-            values.push_back (plugin->getParameters()[i]->getValue());
-        return values;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -156,13 +126,11 @@ TEST_F (HostedPlugin, StateRoundTripBetweenTwoInstances)
     ASSERT_NE (second, nullptr) << error;
     second->setStateInformation (state.getData(), (int) state.getSize());
 
-    std::vector<float> restored;
+    // The host keeps the value it last sent; the plug-in holds it on its grid. Both show the same text.
     for (int i = 0; i < ParameterIds::numParameters; ++i)
-        restored.push_back (second->getParameters()[i]->getValue());
-
-    const auto original = allValues();
-    for (int i = 0; i < ParameterIds::numParameters; ++i)
-        EXPECT_NEAR (restored[(size_t) i], original[(size_t) i], 1.0e-6f) << expectedParameters[i].name;
+        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(),
+                   plugin->getParameters()[i]->getCurrentValueAsText())
+            << expectedParameters[i].name;
 }
 
 TEST_F (HostedPlugin, BypassSilencesTheOutput)

@@ -4,19 +4,19 @@ namespace velora::host
 {
 namespace
 {
-juce::File& bundleOverride()
-{
-    static juce::File bundle;
-    return bundle;
-}
+    juce::File& bundleOverride()
+    {
+        static juce::File bundle;
+        return bundle;
+    }
 
-juce::AudioPluginFormatManager& formats()
-{
-    static juce::AudioPluginFormatManager manager;
-    if (manager.getNumFormats() == 0)
-        manager.addFormat (new juce::VST3PluginFormat());
-    return manager;
-}
+    juce::AudioPluginFormatManager& formats()
+    {
+        static juce::AudioPluginFormatManager manager;
+        if (manager.getNumFormats() == 0)
+            manager.addFormat (new juce::VST3PluginFormat());
+        return manager;
+    }
 } // namespace
 
 juce::File bundleUnderTest()

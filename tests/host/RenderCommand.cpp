@@ -11,73 +11,76 @@ namespace velora::host
 {
 namespace
 {
-struct Note
-{
-    double timeSeconds;
-    int velocity;
-};
-
-struct RenderSettings
-{
-    juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("velora-render.wav") };
-    double seconds = 5.0;
-    double sampleRate = 48000.0;
-    int blockSize = 512;
-    std::vector<Note> notes;
-    std::vector<std::pair<juce::String, double>> parameterValues;
-};
-
-int parameterIndex (const juce::String& id)
-{
-    const auto& ids = ParameterIds::inHostOrder;
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (id == ids[i])
-            return (int) i;
-    return -1;
-}
-
-bool parse (int argc, char** argv, RenderSettings& settings, juce::String& error)
-{
-    for (int i = 0; i < argc; ++i)
+    struct Note
     {
-        const juce::String arg (argv[i]);
-        const auto next = [&]() -> juce::String { return i + 1 < argc ? juce::String (argv[++i]) : juce::String(); };
+        double timeSeconds;
+        int velocity;
+    };
 
-        if (arg == "--out")
-            settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (next());
-        else if (arg == "--seconds")
-            settings.seconds = next().getDoubleValue();
-        else if (arg == "--rate")
-            settings.sampleRate = next().getDoubleValue();
-        else if (arg == "--block")
-            settings.blockSize = next().getIntValue();
-        else if (arg == "--bundle")
-            setBundleUnderTest (juce::File::getCurrentWorkingDirectory().getChildFile (next()));
-        else if (arg == "--note")
+    struct RenderSettings
+    {
+        juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("velora-render.wav") };
+        double seconds = 5.0;
+        double sampleRate = 48000.0;
+        int blockSize = 512;
+        std::vector<Note> notes;
+        std::vector<std::pair<juce::String, double>> parameterValues;
+    };
+
+    int parameterIndex (const juce::String& id)
+    {
+        const auto& ids = ParameterIds::inHostOrder;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (id == ids[i])
+                return (int) i;
+        return -1;
+    }
+
+    bool parse (int argc, char** argv, RenderSettings& settings, juce::String& error)
+    {
+        for (int i = 0; i < argc; ++i)
         {
-            const auto note = next();
-            const auto velocity = note.containsChar (':') ? note.fromFirstOccurrenceOf (":", false, false).getIntValue() : 100;
-            settings.notes.push_back ({ note.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
-                                        juce::jlimit (1, 127, velocity) });
+            const juce::String arg (argv[i]);
+            const auto next = [&]() -> juce::String {
+                return i + 1 < argc ? juce::String (argv[++i]) : juce::String();
+            };
+
+            if (arg == "--out")
+                settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (next());
+            else if (arg == "--seconds")
+                settings.seconds = next().getDoubleValue();
+            else if (arg == "--rate")
+                settings.sampleRate = next().getDoubleValue();
+            else if (arg == "--block")
+                settings.blockSize = next().getIntValue();
+            else if (arg == "--bundle")
+                setBundleUnderTest (juce::File::getCurrentWorkingDirectory().getChildFile (next()));
+            else if (arg == "--note")
+            {
+                const auto note = next();
+                const auto velocity =
+                    note.containsChar (':') ? note.fromFirstOccurrenceOf (":", false, false).getIntValue() : 100;
+                settings.notes.push_back ({ note.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
+                                            juce::jlimit (1, 127, velocity) });
+            }
+            else if (arg.containsChar ('=') && parameterIndex (arg.upToFirstOccurrenceOf ("=", false, false)) >= 0)
+                settings.parameterValues.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false),
+                                                       arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
+            else
+            {
+                error = "not understood: " + arg;
+                return false;
+            }
         }
-        else if (arg.containsChar ('=') && parameterIndex (arg.upToFirstOccurrenceOf ("=", false, false)) >= 0)
-            settings.parameterValues.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false),
-                                                   arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
-        else
+
+        if (settings.seconds <= 0.0 || settings.seconds > 3600.0 || settings.sampleRate < 8000.0
+            || settings.sampleRate > 384000.0 || settings.blockSize < 1 || settings.blockSize > 65536)
         {
-            error = "not understood: " + arg;
+            error = "seconds, rate or block out of range";
             return false;
         }
+        return true;
     }
-
-    if (settings.seconds <= 0.0 || settings.seconds > 3600.0 || settings.sampleRate < 8000.0
-        || settings.sampleRate > 384000.0 || settings.blockSize < 1 || settings.blockSize > 65536)
-    {
-        error = "seconds, rate or block out of range";
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 std::string renderUsage()

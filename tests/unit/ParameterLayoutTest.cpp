@@ -165,8 +165,8 @@ TEST (ParameterLayout, MiddleOfTheNormalisedRange)
     };
     // p^(1/skew) of the range, worked out by hand and put on the grid.
     constexpr MidPoint midPoints[] {
-        { "resRootFreq", 750.0f, 0.006f }, { "freqHz", 750.0f, 0.006f },   { "freqHz2", 750.0f, 0.006f },
-        { "freqHz3", 750.0f, 0.006f },     { "entCarrier", 750.0f, 0.06f }, { "resSustainTime", 179.0f, 0.0f },
+        { "resRootFreq", 750.0f, 0.006f }, { "freqHz", 750.0f, 0.006f },     { "freqHz2", 750.0f, 0.006f },
+        { "freqHz3", 750.0f, 0.006f },     { "entCarrier", 750.0f, 0.06f },  { "resSustainTime", 179.0f, 0.0f },
         { "entBeat", 17.7f, 0.001f },      { "sessionTime", 1800.0f, 0.0f },
     };
 

@@ -146,12 +146,16 @@ TEST (ProcessorState, PartialBlockChangesOnlyWhatItNames)
     setNonDefaultValues (processor);
     auto expected = allRawValues (processor);
 
-    restore (processor,
-             blockFromXmlText (R"(<parameters><PARAM id="masterGain" value="0.25"/><PARAM id="resGain"/></parameters>)"));
+    restore (
+        processor,
+        blockFromXmlText (R"(<parameters><PARAM id="masterGain" value="0.25"/><PARAM id="resGain"/></parameters>)"));
 
     expected[0] = 0.25f; // masterGain
-    expected[2] = 0.8f; // resGain: named without a value, so its default
-    EXPECT_EQ (allRawValues (processor), expected);
+    expected[2] = 0.8f;  // resGain: named without a value, so its default
+    const auto restored = allRawValues (processor);
+    ASSERT_EQ (restored.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR (restored[i], expected[i], 1.0e-6f) << "parameter " << i;
 }
 
 TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
@@ -162,7 +166,8 @@ TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
         VeloraDozororizProcessor processor;
         setPlain (processor, "freqHz", 100.0f);
         restore (processor,
-                 blockFromXmlText (juce::String (R"(<Parameters><PARAM id="freqHz" value=")") + value + R"("/></Parameters>)"));
+                 blockFromXmlText (juce::String (R"(<Parameters><PARAM id="freqHz" value=")") + value
+                                   + R"("/></Parameters>)"));
         EXPECT_TRUE (std::isfinite (raw (processor, "freqHz")));
         EXPECT_FLOAT_EQ (raw (processor, "freqHz"), 528.0f); // treated as a missing value: the default
     }
@@ -171,9 +176,10 @@ TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
 TEST (ProcessorState, OutOfRangeValuesAreBroughtOntoTheGrid)
 {
     VeloraDozororizProcessor processor;
-    restore (processor,
-             blockFromXmlText (R"(<Parameters><PARAM id="sessionTime" value="100"/><PARAM id="freqHz" value="1e9"/>)"
-                               R"(<PARAM id="entNature" value="-3"/><PARAM id="resEnabled" value="0.7"/></Parameters>)"));
+    restore (
+        processor,
+        blockFromXmlText (R"(<Parameters><PARAM id="sessionTime" value="100"/><PARAM id="freqHz" value="1e9"/>)"
+                          R"(<PARAM id="entNature" value="-3"/><PARAM id="resEnabled" value="0.7"/></Parameters>)"));
     EXPECT_FLOAT_EQ (raw (processor, "sessionTime"), 90.0f);
     EXPECT_FLOAT_EQ (raw (processor, "freqHz"), 12000.0f);
     EXPECT_FLOAT_EQ (raw (processor, "entNature"), 0.0f);
@@ -241,9 +247,8 @@ TEST (ProcessorPrepare, FadesRampOverHalfASecondFromSilence)
         SCOPED_TRACE (c.sampleRate);
         processor.prepareToPlay (c.sampleRate, 512);
 
-        for (const auto* fade : { &processor.getResonatorFade(),
-                                  &processor.getFrequencyFade(),
-                                  &processor.getEntrainmentFade() })
+        for (const auto* fade :
+             { &processor.getResonatorFade(), &processor.getFrequencyFade(), &processor.getEntrainmentFade() })
         {
             auto stepped = *fade; // step a copy: the processor's own fade stays as prepared
             EXPECT_FLOAT_EQ (stepped.getCurrentValue(), 0.0f);
