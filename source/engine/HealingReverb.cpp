@@ -1,0 +1,106 @@
+#include "engine/HealingReverb.h"
+
+#include <algorithm>
+
+namespace
+{
+// Line lengths in samples at the tuning rate, chosen so that the combs' echoes do not pile up on one another. The
+// right channel's lines are longer by the stereo spread, which decorrelates the two wet channels.
+constexpr double tuningSampleRate = 44100.0;
+constexpr std::array<int, HealingReverb::numCombsPerChannel> combTunings { 1557, 1617, 1491, 1422,
+                                                                           1277, 1356, 1188, 1116 };
+constexpr std::array<int, HealingReverb::numAllpassesPerChannel> allpassTunings { 556, 441, 341, 225 };
+constexpr float stereoSpreadSamples = 23.0f;
+
+constexpr double preDelaySeconds = 0.1;
+
+constexpr float inputGain = 0.15f;     // of the mono input into all sixteen combs
+constexpr float combSumScale = 0.125f; // averages the eight combs of a channel
+
+// decay 0..1 maps to a comb feedback of 0.5..0.99: at 1 the tail lasts about 20 s, never forever.
+constexpr float minimumFeedback = 0.5f;
+constexpr float feedbackRange = 0.49f;
+
+constexpr float maximumDampingMemory = 0.4f; // damping 1 keeps 40 % of the low-pass state per sample
+} // namespace
+
+HealingReverb::HealingReverb()
+{
+    prepare (sampleRate);
+}
+
+void HealingReverb::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    const auto scale = (float) (newSampleRate / tuningSampleRate);
+    const auto spread = (int) (stereoSpreadSamples * scale);
+
+    for (std::size_t k = 0; k < combTunings.size(); ++k)
+    {
+        const auto leftSize = (int) (scale * (float) combTunings[k]);
+        combs[k].setSize (leftSize);
+        combs[k + numCombsPerChannel].setSize (leftSize + spread);
+    }
+
+    for (std::size_t k = 0; k < allpassTunings.size(); ++k)
+    {
+        const auto leftSize = (int) (scale * (float) allpassTunings[k]);
+        allpasses[k].setSize (leftSize);
+        allpasses[k + numAllpassesPerChannel].setSize (leftSize + spread);
+    }
+
+    preDelaySize = std::max (1, (int) (newSampleRate * preDelaySeconds)); // at least one sample to index
+    preDelay.resize ((std::size_t) preDelaySize, 0.0f);
+    preDelayWriteIndex = 0;
+}
+
+void HealingReverb::process (float* left, float* right, int numSamples) noexcept
+{
+    if (numSamples < 1)
+        return;
+
+    // The processor clamps the settings already; clamping again here keeps any other caller from making the combs
+    // unstable (a feedback above 1 grows without bound).
+    const auto feedback = std::clamp (decay, 0.0f, 1.0f) * feedbackRange + minimumFeedback;
+    const auto damp1 = std::clamp (damping, 0.0f, 1.0f) * maximumDampingMemory;
+    const auto damp2 = 1.0f - damp1;
+    const auto crossFeed = std::clamp (width, 0.0f, 1.0f);
+    const auto wet = std::clamp (mix, 0.0f, 1.0f);
+    const auto dry = 1.0f - wet;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto inL = left[i];
+        const auto inR = right[i];
+
+        // The ring holds exactly preDelaySize samples: what is read here went in that many samples ago.
+        auto& preDelaySlot = preDelay[(std::size_t) preDelayWriteIndex];
+        const auto delayed = preDelaySlot;
+        preDelaySlot = (inL + inR) * 0.5f;
+
+        const auto combInput = delayed * inputGain;
+        auto sumL = 0.0f;
+        auto sumR = 0.0f;
+
+        for (std::size_t k = 0; k < numCombsPerChannel; ++k)
+            sumL += combs[k].process (combInput, feedback, damp1, damp2);
+
+        for (std::size_t k = numCombsPerChannel; k < 2 * numCombsPerChannel; ++k)
+            sumR += combs[k].process (combInput, feedback, damp1, damp2);
+
+        auto wetL = sumL * combSumScale;
+        auto wetR = sumR * combSumScale;
+
+        for (std::size_t k = 0; k < numAllpassesPerChannel; ++k)
+            wetL = allpasses[k].process (wetL);
+
+        for (std::size_t k = numAllpassesPerChannel; k < 2 * numAllpassesPerChannel; ++k)
+            wetR = allpasses[k].process (wetR);
+
+        left[i] = inL * dry + (wetL + crossFeed * wetR) * wet;
+        right[i] = inR * dry + (wetR + crossFeed * wetL) * wet;
+
+        if (++preDelayWriteIndex >= preDelaySize)
+            preDelayWriteIndex = 0;
+    }
+}

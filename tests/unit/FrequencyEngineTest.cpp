@@ -1,0 +1,318 @@
+#include "engine/FrequencyEngine.h"
+
+#include "AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr int blockSize = 512;
+
+double cyclePosition (double cycles)
+{
+    return cycles - std::floor (cycles);
+}
+
+// Renders numSamples in blocks into silent buffers, checks that the generator is mono and returns one side.
+std::vector<float> render (FrequencyEngine& engine, int numSamples)
+{
+    std::vector<float> left ((std::size_t) numSamples, 0.0f);
+    std::vector<float> right ((std::size_t) numSamples, 0.0f);
+
+    for (int start = 0; start < numSamples; start += blockSize)
+        engine.process (left.data() + start, right.data() + start, std::min (blockSize, numSamples - start));
+
+    EXPECT_EQ (left, right);
+    return left;
+}
+
+// Sets the second (1) or third (2) frequency as the processor does: active while above 0 Hz.
+void setExtraFrequency (FrequencyEngine& engine, int oscillator, float hz)
+{
+    engine.oscillators[(std::size_t) oscillator].frequency = hz;
+    engine.oscillators[(std::size_t) oscillator].active = hz > 0.0f;
+}
+
+FrequencyEngine makeEngine (double sampleRate, float mainHz, float subLevel, float overtoneLevel)
+{
+    FrequencyEngine engine;
+    engine.prepare (sampleRate);
+    engine.setFrequency (mainHz);
+    engine.setSubLevel (subLevel);
+    engine.setOvertoneLevel (overtoneLevel);
+    setExtraFrequency (engine, 1, 0.0f); // they sound at 432 Hz from construction on until set
+    setExtraFrequency (engine, 2, 0.0f);
+    return engine;
+}
+} // namespace
+
+TEST (FrequencyEngine, HarmonicOscillatorsFollowTheMainFrequencyAndLevels)
+{
+    struct HarmonicCase
+    {
+        const char* name;
+        float mainHz;
+        float subLevel;
+        float overtoneLevel;
+        int expectedCount;
+        float expectedHz[6];   // oscillators 3, 4, ...
+        float expectedGain[6]; // of those oscillators
+    };
+
+    // Sub-harmonics: 0.5 and 0.75 x the main frequency at 0.7 and 0.3 x the sub level, only above 20 Hz and above a
+    // level of 0.01. Overtones: 2 to 5 x the main frequency at 1/2 to 1/5 of the overtone level, above 0.01, at any
+    // main frequency. Subs take the first oscillators, overtones follow.
+    const HarmonicCase cases[] = {
+        { "both groups off", 100.0f, 0.0f, 0.0f, 0, {}, {} },
+        { "sub at exactly 20 Hz stays off", 20.0f, 1.0f, 0.0f, 0, {}, {} },
+        { "sub just above 20 Hz", 20.5f, 1.0f, 0.0f, 2, { 10.25f, 15.375f }, { 0.7f, 0.3f } },
+        { "sub level exactly 0.01 stays off", 100.0f, 0.01f, 0.0f, 0, {}, {} },
+        { "sub level just above 0.01", 100.0f, 0.0101f, 0.0f, 2, { 50.0f, 75.0f }, { 0.00707f, 0.00303f } },
+        { "sub alone at 432 Hz", 432.0f, 0.5f, 0.0f, 2, { 216.0f, 324.0f }, { 0.35f, 0.15f } },
+        { "overtone level exactly 0.01 stays off", 100.0f, 0.0f, 0.01f, 0, {}, {} },
+        { "overtones alone", 100.0f, 0.0f, 0.6f, 4, { 200.0f, 300.0f, 400.0f, 500.0f }, { 0.3f, 0.2f, 0.15f, 0.12f } },
+        { "overtones below 20 Hz, sub off there",
+          10.0f,
+          1.0f,
+          0.6f,
+          4,
+          { 20.0f, 30.0f, 40.0f, 50.0f },
+          { 0.3f, 0.2f, 0.15f, 0.12f } },
+        { "both groups",
+          100.0f,
+          0.5f,
+          0.6f,
+          6,
+          { 50.0f, 75.0f, 200.0f, 300.0f, 400.0f, 500.0f },
+          { 0.35f, 0.15f, 0.3f, 0.2f, 0.15f, 0.12f } },
+        { "both groups at full level",
+          12000.0f,
+          1.0f,
+          1.0f,
+          6,
+          { 6000.0f, 9000.0f, 24000.0f, 36000.0f, 48000.0f, 60000.0f },
+          { 0.7f, 0.3f, 0.5f, 1.0f / 3.0f, 0.25f, 0.2f } },
+    };
+
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE (row.name);
+        const auto engine = makeEngine (44100.0, row.mainHz, row.subLevel, row.overtoneLevel);
+        ASSERT_EQ (engine.getNumHarmonics(), row.expectedCount);
+
+        for (int slot = 0; slot < row.expectedCount; ++slot)
+        {
+            SCOPED_TRACE ("harmonic oscillator " + std::to_string (FrequencyEngine::firstHarmonicOscillator + slot));
+            const auto& oscillator =
+                engine.oscillators[(std::size_t) (FrequencyEngine::firstHarmonicOscillator + slot)];
+            EXPECT_FLOAT_EQ (oscillator.frequency, row.expectedHz[slot]);
+            EXPECT_TRUE (oscillator.active);
+            EXPECT_EQ (oscillator.waveform, FrequencyOscillator::sineWave);
+            EXPECT_FLOAT_EQ (engine.getHarmonicGain (slot), row.expectedGain[slot]);
+        }
+    }
+}
+
+TEST (FrequencyEngine, MixesItsFrequenciesWithTheirWeights)
+{
+    // Main 1000 Hz, second 1500 Hz at 0.7, third 2500 Hz at 0.5, all triangles; sub 0.5 (500 and 750 Hz sines at
+    // 0.35 and 0.15) and overtones 0.6 (2000 to 5000 Hz sines at 0.3, 0.2, 0.15, 0.12); output x 0.4 x gain.
+    constexpr double sampleRate = 48000.0;
+    constexpr float gain = 0.5f;
+    auto engine = makeEngine (sampleRate, 1000.0f, 0.5f, 0.6f);
+    engine.gain = gain;
+    setExtraFrequency (engine, 1, 1500.0f);
+    setExtraFrequency (engine, 2, 2500.0f);
+
+    for (int k = 0; k < FrequencyEngine::numUserOscillators; ++k)
+        engine.oscillators[(std::size_t) k].waveform = FrequencyOscillator::triangleWave;
+
+    struct Partial
+    {
+        double hz, weight;
+        bool isTriangle;
+    };
+
+    constexpr Partial partials[] = { { 1000.0, 1.0, true },  { 1500.0, 0.7, true },   { 2500.0, 0.5, true },
+                                     { 500.0, 0.35, false }, { 750.0, 0.15, false },  { 2000.0, 0.3, false },
+                                     { 3000.0, 0.2, false }, { 4000.0, 0.15, false }, { 5000.0, 0.12, false } };
+
+    const auto out = render (engine, 4800);
+    auto worst = 0.0;
+
+    for (int i = 0; i < (int) out.size(); ++i)
+    {
+        auto expected = 0.0;
+
+        for (const auto& partial : partials)
+        {
+            const auto t = cyclePosition ((i + 1) * partial.hz / sampleRate);
+            const auto shape = partial.isTriangle ? 4.0 * std::abs (t - 0.5) - 1.0 : std::sin (2.0 * pi * t);
+            expected += partial.weight * shape;
+        }
+
+        worst = std::max (worst, std::abs (out[(std::size_t) i] - 0.4 * gain * expected));
+    }
+
+    EXPECT_LT (worst, 1.0e-5);
+}
+
+TEST (FrequencyEngine, InactiveSecondAndThirdFrequenciesAreLeftOut)
+{
+    auto engine = makeEngine (44100.0, 441.0f, 0.0f, 0.0f);
+    engine.oscillators[1].frequency = 882.0f; // a frequency, but switched off
+    engine.oscillators[1].active = false;
+    engine.oscillators[2].frequency = 1323.0f;
+    engine.oscillators[2].active = false;
+
+    const auto out = render (engine, 1000);
+
+    for (int i = 0; i < (int) out.size(); ++i)
+        ASSERT_NEAR (
+            out[(std::size_t) i], 0.4 * std::sin (2.0 * pi * cyclePosition ((i + 1) * 441.0 / 44100.0)), 1.0e-5);
+}
+
+TEST (FrequencyEngine, NoMainFrequencySilencesEverything)
+{
+    for (const auto mainHz : { 0.0f, -5.0f })
+    {
+        SCOPED_TRACE (mainHz);
+        auto engine = makeEngine (44100.0, mainHz, 1.0f, 1.0f);
+        setExtraFrequency (engine, 1, 528.0f);
+        setExtraFrequency (engine, 2, 639.0f);
+        EXPECT_FALSE (engine.hasFrequency);
+
+        std::vector<float> left (512, 0.25f);
+        std::vector<float> right (512, -0.25f);
+        engine.process (left.data(), right.data(), 512);
+
+        EXPECT_EQ (left, std::vector<float> (512, 0.25f));
+        EXPECT_EQ (right, std::vector<float> (512, -0.25f));
+        EXPECT_EQ (engine.oscillators[1].phase, 0.0); // nothing advanced either
+    }
+}
+
+TEST (FrequencyEngine, SwitchingOffAndOnRestartsEveryPhase)
+{
+    auto running = makeEngine (44100.0, 432.0f, 0.8f, 0.8f);
+    setExtraFrequency (running, 1, 528.0f);
+    setExtraFrequency (running, 2, 639.0f);
+    auto fresh = running;
+
+    render (running, 1234);
+    running.setEnabled (false);
+
+    for (const auto& oscillator : running.oscillators)
+        EXPECT_EQ (oscillator.phase, 0.0);
+
+    EXPECT_EQ (render (running, 512), std::vector<float> (512, 0.0f)); // off: nothing added
+
+    running.setEnabled (true);
+    EXPECT_EQ (render (running, 2000), render (fresh, 2000));
+}
+
+TEST (FrequencyEngine, PhasesRunOnThroughFrequencyChanges)
+{
+    constexpr double sampleRate = 44100.0;
+    auto engine = makeEngine (sampleRate, 440.0f, 0.0f, 0.0f);
+    render (engine, 1000);
+
+    engine.setFrequency (660.0f);
+    const auto changed = render (engine, 500);
+
+    for (int i = 0; i < (int) changed.size(); ++i)
+    {
+        const auto t = cyclePosition (1000 * 440.0 / sampleRate + (i + 1) * 660.0 / sampleRate);
+        ASSERT_NEAR (changed[(std::size_t) i], 0.4 * std::sin (2.0 * pi * t), 1.0e-5);
+    }
+
+    // A main frequency of 0 pauses the generator without resetting it: it goes on where it stopped.
+    auto paused = makeEngine (sampleRate, 440.0f, 0.0f, 0.0f);
+    auto uninterrupted = paused;
+    render (paused, 1000);
+    paused.setFrequency (0.0f);
+    render (paused, 700);
+    paused.setFrequency (440.0f);
+
+    const auto continuous = render (uninterrupted, 1500);
+    const auto resumed = render (paused, 500);
+    EXPECT_EQ (resumed, std::vector<float> (continuous.begin() + 1000, continuous.end()));
+}
+
+TEST (FrequencyEngine, PrepareWritesTheRateAndKeepsThePhases)
+{
+    auto engine = makeEngine (44100.0, 440.0f, 1.0f, 1.0f);
+    render (engine, 100);
+    const auto phaseBefore = engine.oscillators[0].phase;
+
+    engine.prepare (96000.0);
+
+    EXPECT_EQ (engine.oscillators[0].phase, phaseBefore);
+
+    for (const auto& oscillator : engine.oscillators)
+        EXPECT_EQ (oscillator.sampleRate, 96000.0);
+}
+
+// 12 kHz soft squares with both harmonic groups at full level: the overtones reach 60 kHz, above every sample rate,
+// and must neither blow up nor lose their phase.
+TEST (FrequencyEngine, LongHighRenderStaysFiniteAndBounded)
+{
+    // Peak bound by hand: 0.4 x (0.75 x (1 + 0.7 + 0.5) + 0.7 + 0.3 + 1/2 + 1/3 + 1/4 + 1/5) = 1.57; the soft square
+    // peaks at 0.743.
+    constexpr float peakBound = 1.6f;
+
+    for (const auto sampleRate : { 22050.0, 44100.0, 192000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        auto engine = makeEngine (sampleRate, 12000.0f, 1.0f, 1.0f);
+        setExtraFrequency (engine, 1, 12000.0f * 1.5f);
+        setExtraFrequency (engine, 2, 12000.0f * 1.25f);
+
+        for (int k = 0; k < FrequencyEngine::numUserOscillators; ++k)
+            engine.oscillators[(std::size_t) k].waveform = FrequencyOscillator::softSquareWave;
+
+        const auto out = render (engine, (int) (sampleRate * 10.0));
+
+        for (const auto s : out)
+        {
+            ASSERT_TRUE (std::isfinite (s));
+            ASSERT_NE (std::fpclassify (s), FP_SUBNORMAL);
+            ASSERT_LE (std::abs (s), peakBound);
+        }
+
+        for (const auto& oscillator : engine.oscillators)
+        {
+            EXPECT_GE (oscillator.phase, 0.0);
+            EXPECT_LT (oscillator.phase, 1.0);
+        }
+    }
+}
+
+TEST (FrequencyEngine, NeitherRenderingNorSettersAllocate)
+{
+    auto engine = makeEngine (48000.0, 432.0f, 0.5f, 0.5f);
+    setExtraFrequency (engine, 1, 528.0f);
+    setExtraFrequency (engine, 2, 639.0f);
+    std::vector<float> left (blockSize, 0.0f);
+    std::vector<float> right (blockSize, 0.0f);
+
+    AllocationCounter allocations;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        engine.setEnabled (true);
+        engine.setFrequency (432.0f + (float) block);
+        engine.setSubLevel (0.5f);
+        engine.setOvertoneLevel (0.5f);
+        engine.process (left.data(), right.data(), blockSize);
+    }
+
+    engine.setEnabled (false);
+    EXPECT_EQ (allocations.getCount(), 0u);
+}
