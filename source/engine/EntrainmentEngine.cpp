@@ -10,18 +10,8 @@ void EntrainmentEngine::prepare (double sampleRate) noexcept
     nature.prepare (sampleRate);
 }
 
-void EntrainmentEngine::publishReadouts() noexcept
-{
-    publishedCarrier.store (beats.getCarrier(), std::memory_order_relaxed);
-    publishedBeat.store (beats.getBeat(), std::memory_order_relaxed);
-    publishedSwapEars.store (beats.getSwapEars(), std::memory_order_relaxed);
-}
-
 void EntrainmentEngine::process (float* left, float* right, int numSamples) noexcept
 {
-    // The read-outs follow the parameters whether or not the source sounds.
-    publishReadouts();
-
     if (! enabled || numSamples < 1)
         return;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/ParameterIds.h"
+
 namespace
 {
 constexpr auto pluginName = "Velora DOZORORIZ";
@@ -12,7 +14,72 @@ constexpr auto idAttribute = "id";
 constexpr auto valueAttribute = "value";
 constexpr double tailSeconds = 2.0;
 constexpr double fadeSeconds = 0.5; // a source switched on fades in over this time
+
+// Beat frequencies of the brainwave states "Delta" to "Gamma", Hz; "Custom" takes the beat parameter instead.
+constexpr std::array<float, 5> brainwaveBeatsHz { 2.5f, 6.0f, 10.0f, 20.0f, 40.0f };
+
+bool isOn (const std::atomic<float>& value) noexcept
+{
+    return value.load (std::memory_order_relaxed) > 0.5f;
+}
+
+int choiceIndex (const std::atomic<float>& value) noexcept
+{
+    return (int) value.load (std::memory_order_relaxed);
+}
+
+float plain (const std::atomic<float>& value) noexcept
+{
+    return value.load (std::memory_order_relaxed);
+}
+
+std::atomic<float>& rawValue (juce::AudioProcessorValueTreeState& apvts, const char* id)
+{
+    auto* value = apvts.getRawParameterValue (id);
+    jassert (value != nullptr); // a misspelt ID fails here, at construction, not in the middle of a block
+    return *value;
+}
 } // namespace
+
+namespace Ids = velora::ParameterIds;
+
+VeloraDozororizProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& apvts)
+    : masterGain (rawValue (apvts, Ids::masterGain)),
+      resEnabled (rawValue (apvts, Ids::resEnabled)),
+      resGain (rawValue (apvts, Ids::resGain)),
+      resRootFreq (rawValue (apvts, Ids::resRootFreq)),
+      resInstrument (rawValue (apvts, Ids::resInstrument)),
+      resInfSustain (rawValue (apvts, Ids::resInfSustain)),
+      resSustainTime (rawValue (apvts, Ids::resSustainTime)),
+      freqEnabled (rawValue (apvts, Ids::freqEnabled)),
+      freqGain (rawValue (apvts, Ids::freqGain)),
+      freqHz (rawValue (apvts, Ids::freqHz)),
+      freqHz2 (rawValue (apvts, Ids::freqHz2)),
+      freqHz3 (rawValue (apvts, Ids::freqHz3)),
+      freqWaveform (rawValue (apvts, Ids::freqWaveform)),
+      freqSub (rawValue (apvts, Ids::freqSub)),
+      freqOvertone (rawValue (apvts, Ids::freqOvertone)),
+      entEnabled (rawValue (apvts, Ids::entEnabled)),
+      entGain (rawValue (apvts, Ids::entGain)),
+      entCarrier (rawValue (apvts, Ids::entCarrier)),
+      entBeat (rawValue (apvts, Ids::entBeat)),
+      entBrainwave (rawValue (apvts, Ids::entBrainwave)),
+      entMode (rawValue (apvts, Ids::entMode)),
+      entSwapEars (rawValue (apvts, Ids::entSwapEars)),
+      entNature (rawValue (apvts, Ids::entNature)),
+      entNatureGain (rawValue (apvts, Ids::entNatureGain)),
+      breathPattern (rawValue (apvts, Ids::breathPattern)),
+      breathDepth (rawValue (apvts, Ids::breathDepth)),
+      sessionTime (rawValue (apvts, Ids::sessionTime)),
+      reverbDecay (rawValue (apvts, Ids::reverbDecay)),
+      reverbDamp (rawValue (apvts, Ids::reverbDamp)),
+      reverbMix (rawValue (apvts, Ids::reverbMix)),
+      reverbWidth (rawValue (apvts, Ids::reverbWidth)),
+      resReverbSend (rawValue (apvts, Ids::resReverbSend)),
+      freqReverbSend (rawValue (apvts, Ids::freqReverbSend)),
+      entReverbSend (rawValue (apvts, Ids::entReverbSend))
+{
+}
 
 VeloraDozororizProcessor::VeloraDozororizProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -44,10 +111,311 @@ void VeloraDozororizProcessor::prepareToPlay (double sampleRate, int)
 
 void VeloraDozororizProcessor::releaseResources() {}
 
-void VeloraDozororizProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void VeloraDozororizProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto sampleRate = getSampleRate();
+
+    // Nothing to write into, nothing to render, or not prepared yet: render and advance nothing, and keep the last
+    // published level (an empty block has no level of its own).
+    if (buffer.getNumChannels() == 0 || numSamples == 0 || ! (sampleRate > 0.0))
+        return;
+
+    commands.drain ([this] (const ProcessorCommand& command) { applyCommand (command); });
+
+    pushResonatorParameters();
+    handleMidi (midi);
+    const auto sweepRuns = pushToneParameters();
+    pushEntrainmentParameters();
+
+    resonatorFade.setTargetValue (isOn (parameterValues.resEnabled) ? 1.0f : 0.0f);
+    frequencyFade.setTargetValue (isOn (parameterValues.freqEnabled) ? 1.0f : 0.0f);
+    entrainmentFade.setTargetValue (isOn (parameterValues.entEnabled) ? 1.0f : 0.0f);
+
+    // The session and breath gains hold for the whole block; they depend on nothing the sources render.
+    const auto blockSeconds = (double) numSamples / sampleRate;
+    const auto sessionGain = session.advance (blockSeconds);
+    const auto breathGain =
+        breath.advance (choiceIndex (parameterValues.breathPattern), plain (parameterValues.breathDepth), blockSeconds);
+    const auto blockGain = (sessionGain * plain (parameterValues.masterGain)) * breathGain;
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr;
+    const auto sumOfSquares = render (left, right, numSamples, blockGain);
+    outputLevel.store (std::sqrt (sumOfSquares / (float) (2 * numSamples)));
+
+    // The sweep moves after the block has rendered: the frequency it sets is first heard in the next block.
+    if (sweepRuns)
+        applySweepFrequency (sweep.advance (blockSeconds));
+
+    publishReadouts();
+}
+
+void VeloraDozororizProcessor::applyCommand (const ProcessorCommand& command) noexcept
+{
+    using Type = ProcessorCommand::Type;
+
+    switch (command.type)
+    {
+        case Type::strikeResonator:
+            resonatorEngine.strike (command.value1);
+            break;
+        case Type::stopResonator:
+            resonatorEngine.stopAll();
+            break;
+        case Type::stopAllSources:
+            resonatorEngine.stopAll();
+            resonatorEngine.setEnabled (false);
+            frequencyEngine.setEnabled (false); // restarts every oscillator's phase if it was on
+            frequencyEngine.hasFrequency = false;
+            frequencyEngine.oscillators[0].active = false;
+            entrainmentEngine.setEnabled (false);
+            sweep.stop();
+            session.stop();
+            break;
+        case Type::startSession:
+            session.start (command.value1);
+            break;
+        case Type::stopSession:
+            session.stop();
+            break;
+        case Type::startSweep:
+            sweep.start (command.value1, command.value2, command.value3, command.flag);
+            break;
+        case Type::stopSweep:
+            sweep.stop();
+            break;
+    }
+}
+
+void VeloraDozororizProcessor::pushResonatorParameters() noexcept
+{
+    const auto enabled = isOn (parameterValues.resEnabled);
+
+    // Switching the resonator off silences its voices at once; while it stays off nothing is stopped again.
+    if (! enabled && resonatorEngine.isEnabled())
+        resonatorEngine.stopAll();
+
+    resonatorEngine.setEnabled (enabled);
+    resonatorEngine.setGain (plain (parameterValues.resGain));
+    resonatorEngine.setRootFrequency (plain (parameterValues.resRootFreq));
+    resonatorEngine.setInstrument (static_cast<InstrumentType> (choiceIndex (parameterValues.resInstrument)));
+    resonatorEngine.setInfiniteSustain (isOn (parameterValues.resInfSustain));
+    resonatorEngine.setSustainTime (plain (parameterValues.resSustainTime));
+}
+
+void VeloraDozororizProcessor::handleMidi (const juce::MidiBuffer& midi) noexcept
+{
+    // Every event acts at the start of the block; the note number and channel do not matter.
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isNoteOn (false))
+            resonatorEngine.strike (message.getFloatVelocity());
+        else if (message.isAllNotesOff())
+            resonatorEngine.stopAll();
+    }
+}
+
+bool VeloraDozororizProcessor::pushToneParameters() noexcept
+{
+    // While a sweep runs, it owns the main frequency and the generator's switch.
+    const auto sweepRuns = sweep.isRunning();
+    if (! sweepRuns)
+    {
+        frequencyEngine.setEnabled (isOn (parameterValues.freqEnabled));
+        frequencyEngine.setFrequency (plain (parameterValues.freqHz));
+    }
+
+    frequencyEngine.gain = plain (parameterValues.freqGain);
+
+    const auto secondHz = plain (parameterValues.freqHz2);
+    const auto thirdHz = plain (parameterValues.freqHz3);
+    frequencyEngine.oscillators[1].frequency = secondHz;
+    frequencyEngine.oscillators[1].active = secondHz > 0.0f;
+    frequencyEngine.oscillators[2].frequency = thirdHz;
+    frequencyEngine.oscillators[2].active = thirdHz > 0.0f;
+
+    const auto waveform = choiceIndex (parameterValues.freqWaveform);
+    for (int i = 0; i < 3; ++i)
+        frequencyEngine.oscillators[(size_t) i].waveform = waveform;
+
+    frequencyEngine.setSubLevel (plain (parameterValues.freqSub));
+    frequencyEngine.setOvertoneLevel (plain (parameterValues.freqOvertone));
+    return sweepRuns;
+}
+
+void VeloraDozororizProcessor::pushEntrainmentParameters() noexcept
+{
+    entrainmentEngine.setEnabled (isOn (parameterValues.entEnabled));
+
+    auto& beats = entrainmentEngine.beats;
+    beats.setCarrier (plain (parameterValues.entCarrier));
+    beats.setMode (choiceIndex (parameterValues.entMode));
+    beats.setSwapEars (isOn (parameterValues.entSwapEars));
+    beats.setGain (plain (parameterValues.entGain));
+
+    const auto brainwave = choiceIndex (parameterValues.entBrainwave);
+    beats.setBeat (juce::isPositiveAndBelow (brainwave, (int) brainwaveBeatsHz.size())
+                       ? brainwaveBeatsHz[(size_t) brainwave]
+                       : plain (parameterValues.entBeat));
+
+    entrainmentEngine.nature.setType (choiceIndex (parameterValues.entNature));
+    entrainmentEngine.nature.setGain (plain (parameterValues.entNatureGain));
+}
+
+float VeloraDozororizProcessor::render (float* left, float* right, int numSamples, float blockGain) noexcept
+{
+    reverb.decay = juce::jlimit (0.0f, 1.0f, plain (parameterValues.reverbDecay));
+    reverb.damping = juce::jlimit (0.0f, 1.0f, plain (parameterValues.reverbDamp));
+    reverb.width = juce::jlimit (0.0f, 1.0f, plain (parameterValues.reverbWidth));
+    reverb.mix = 1.0f; // the reverb returns its wet signal alone; the mix parameter sets the return's level
+
+    const MixLevels levels { plain (parameterValues.resReverbSend),
+                             plain (parameterValues.freqReverbSend),
+                             plain (parameterValues.entReverbSend),
+                             plain (parameterValues.reverbMix),
+                             blockGain };
+
+    auto sumOfSquares = 0.0f;
+    for (int start = 0; start < numSamples; start += chunkSamples)
+    {
+        const auto length = std::min (chunkSamples, numSamples - start);
+        renderChunk (left + start, right != nullptr ? right + start : nullptr, length, levels, sumOfSquares);
+    }
+    return sumOfSquares;
+}
+
+void VeloraDozororizProcessor::renderChunk (
+    float* left, float* right, int numSamples, const MixLevels& levels, float& sumOfSquares) noexcept
+{
+    auto& s = scratch;
+    for (auto* signal : { &s.resonatorLeft,
+                          &s.resonatorRight,
+                          &s.toneLeft,
+                          &s.toneRight,
+                          &s.entrainmentLeft,
+                          &s.entrainmentRight,
+                          &s.sendLeft,
+                          &s.sendRight })
+        std::fill_n (signal->begin(), numSamples, 0.0f);
+
+    resonatorEngine.process (s.resonatorLeft.data(), s.resonatorRight.data(), numSamples);
+    frequencyEngine.process (s.toneLeft.data(), s.toneRight.data(), numSamples);
+    entrainmentEngine.process (s.entrainmentLeft.data(), s.entrainmentRight.data(), numSamples);
+
+    const auto [resonatorSend, toneSend, entrainmentSend, returnLevel, blockGain] = levels;
+
+    // The dry sum waits in the tone scratch until the reverb has run.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto gR = resonatorFade.getNextValue();
+        const auto gF = frequencyFade.getNextValue();
+        const auto gE = entrainmentFade.getNextValue();
+
+        s.sendLeft[(size_t) i] = gR * s.resonatorLeft[(size_t) i] * resonatorSend
+                                 + gF * s.toneLeft[(size_t) i] * toneSend
+                                 + gE * s.entrainmentLeft[(size_t) i] * entrainmentSend;
+        s.sendRight[(size_t) i] = gR * s.resonatorRight[(size_t) i] * resonatorSend
+                                  + gF * s.toneRight[(size_t) i] * toneSend
+                                  + gE * s.entrainmentRight[(size_t) i] * entrainmentSend;
+
+        s.toneLeft[(size_t) i] =
+            gR * s.resonatorLeft[(size_t) i] + gF * s.toneLeft[(size_t) i] + gE * s.entrainmentLeft[(size_t) i];
+        s.toneRight[(size_t) i] =
+            gR * s.resonatorRight[(size_t) i] + gF * s.toneRight[(size_t) i] + gE * s.entrainmentRight[(size_t) i];
+    }
+
+    reverb.process (s.sendLeft.data(), s.sendRight.data(), numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto outLeft = (s.toneLeft[(size_t) i] + s.sendLeft[(size_t) i] * returnLevel) * blockGain;
+        const auto outRight = (s.toneRight[(size_t) i] + s.sendRight[(size_t) i] * returnLevel) * blockGain;
+        sumOfSquares += outLeft * outLeft + outRight * outRight;
+
+        if (right != nullptr)
+        {
+            left[i] = outLeft;
+            right[i] = outRight;
+        }
+        else
+        {
+            left[i] = 0.5f * (outLeft + outRight); // one channel carries both sides: the exact downmix
+        }
+    }
+}
+
+void VeloraDozororizProcessor::applySweepFrequency (float hz) noexcept
+{
+    // The generator sounds the sweep whatever the frequency, even at 0 Hz where setFrequency alone would mute it.
+    frequencyEngine.setFrequency (hz);
+    frequencyEngine.hasFrequency = true;
+    frequencyEngine.enabled = true;
+    frequencyEngine.oscillators[0].active = true;
+}
+
+void VeloraDozororizProcessor::publishReadouts() noexcept
+{
+    sessionReadout.store ({ session.getSecondsRemaining(), session.isFinished() }, std::memory_order_relaxed);
+
+    const auto& beats = entrainmentEngine.beats;
+    const auto carrier = beats.getCarrier();
+    const auto beatHz = beats.getBeat();
+    const auto shifted = carrier + beatHz;
+    earFrequencies.store (beats.getSwapEars() ? EarFrequencies { shifted, carrier }
+                                              : EarFrequencies { carrier, shifted },
+                          std::memory_order_relaxed);
+}
+
+void VeloraDozororizProcessor::queue (const ProcessorCommand& command)
+{
+    // A full queue (hundreds of clicks while the host is not processing) drops the newest command.
+    commands.push (command);
+}
+
+void VeloraDozororizProcessor::strikeResonator (float velocity)
+{
+    queue ({ ProcessorCommand::Type::strikeResonator, velocity });
+}
+
+void VeloraDozororizProcessor::stopResonator()
+{
+    queue ({ ProcessorCommand::Type::stopResonator });
+}
+
+void VeloraDozororizProcessor::stopAllSources()
+{
+    for (const auto* id : { Ids::resEnabled, Ids::freqEnabled, Ids::entEnabled })
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (0.0f);
+
+    queue ({ ProcessorCommand::Type::stopAllSources });
+}
+
+void VeloraDozororizProcessor::startSession()
+{
+    const auto lengthSeconds = plain (parameterValues.sessionTime);
+    if (lengthSeconds > 0.0f)
+        queue ({ ProcessorCommand::Type::startSession, lengthSeconds });
+}
+
+void VeloraDozororizProcessor::stopSession()
+{
+    queue ({ ProcessorCommand::Type::stopSession });
+}
+
+void VeloraDozororizProcessor::startSweep (float startHz, float endHz, float seconds, bool loop)
+{
+    queue ({ ProcessorCommand::Type::startSweep, startHz, endHz, seconds, loop });
+}
+
+void VeloraDozororizProcessor::stopSweep()
+{
+    queue ({ ProcessorCommand::Type::stopSweep });
 }
 
 double VeloraDozororizProcessor::getTailLengthSeconds() const

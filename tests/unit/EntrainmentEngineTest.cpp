@@ -152,26 +152,6 @@ TEST (EntrainmentEngine, PrepareSetsTheRateAndClearsOnlyTheNatureFilters)
     EXPECT_EQ (engine.beats.getCarrier(), 180.0f);
 }
 
-TEST (EntrainmentEngine, PublishesTheEarReadoutsOnEveryCall)
-{
-    EntrainmentEngine engine;
-    EXPECT_EQ (engine.getPublishedCarrier(), 200.0f); // the beat generator's defaults before any block
-    EXPECT_EQ (engine.getPublishedBeat(), 10.0f);
-    EXPECT_FALSE (engine.getPublishedSwapEars());
-
-    engine.beats.setCarrier (432.0f);
-    engine.beats.setBeat (6.0f);
-    engine.beats.setSwapEars (true);
-    EXPECT_EQ (engine.getPublishedCarrier(), 200.0f); // nothing shows before the audio thread publishes
-
-    // Published even while the source is off, and for an empty block: the read-outs follow the parameters.
-    engine.setEnabled (false);
-    engine.process (nullptr, nullptr, 0);
-    EXPECT_EQ (engine.getPublishedCarrier(), 432.0f);
-    EXPECT_EQ (engine.getPublishedBeat(), 6.0f);
-    EXPECT_TRUE (engine.getPublishedSwapEars());
-}
-
 TEST (EntrainmentEngine, ProcessNeverAllocates)
 {
     EntrainmentEngine engine;
@@ -190,6 +170,5 @@ TEST (EntrainmentEngine, ProcessNeverAllocates)
                 engine.process (left.data(), right.data(), blockSize);
         }
     }
-    engine.publishReadouts();
     EXPECT_EQ (allocations.getCount(), 0u);
 }
