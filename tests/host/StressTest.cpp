@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "../common/StressScenario.h"
+#include "PluginHost.h"
+
+using velora::testing::StressScenario;
+
+namespace
+{
+// The loudest the plug-in can honestly get: the three sources at full gain sum to about 3, and the reverb at decay 1
+// (comb feedback 0.99) can ring a sustained tone up several times over. Anything near this bound is a runaway
+// filter or an unbounded phase, not a loud patch.
+constexpr float peakBound = 64.0f;
+constexpr double secondsPerRun = 1.0;
+constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+constexpr int blockSizes[] { 1, 17, 64, 512, 4096, StressScenario::randomBlockSize };
+} // namespace
+
+TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
+{
+    juce::String error;
+    auto plugin = velora::host::loadPlugin (error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    // A second thread saves and restores the state all the while, as a host's autosave and undo would.
+    std::atomic<bool> rendering { true };
+    std::atomic<int> restores { 0 };
+    std::thread stateThread ([&] {
+        juce::MemoryBlock first, latest;
+        plugin->getStateInformation (first);
+        while (rendering)
+        {
+            // Restore alternately what was just saved and the state of the start.
+            plugin->getStateInformation (latest);
+            const auto& state = (restores % 2 == 0) ? latest : first;
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            ++restores;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    // The audio thread renders; the message thread (this one) keeps its loop running, as the plug-in's hosting
+    // layer needs it for preparation and state changes.
+    std::vector<velora::testing::StressReport> reports;
+    std::thread audioThread ([&] {
+        StressScenario scenario (*plugin, 20261213);
+        for (const auto blockSize : blockSizes)
+            for (const auto sampleRate : sampleRates) // each rate prepared on top of the last, no release between
+                reports.push_back (scenario.run (sampleRate, blockSize, secondsPerRun));
+        rendering = false;
+    });
+
+    while (rendering)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    audioThread.join();
+
+    size_t run = 0;
+    for (const auto blockSize : blockSizes)
+    {
+        for (const auto sampleRate : sampleRates)
+        {
+            SCOPED_TRACE (testing::Message() << sampleRate << " Hz, block size " << blockSize);
+            const auto& report = reports[run++];
+            EXPECT_EQ (report.nonFinite, 0);
+            EXPECT_EQ (report.subnormal, 0);
+            EXPECT_LT (report.peak, peakBound);
+            EXPECT_GE (report.samples, (juce::int64) (secondsPerRun * sampleRate));
+        }
+    }
+
+    stateThread.join();
+    plugin->releaseResources();
+    EXPECT_GT (restores.load(), 0);
+}
