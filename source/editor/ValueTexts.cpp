@@ -94,4 +94,9 @@ juce::String earFrequencyText (const juce::String& side, float hz)
 {
     return side + ": " + juce::String (hz, 1) + " Hz";
 }
+
+juce::String frequencyEntryText (float hz, const juce::String& name)
+{
+    return juce::String (hz, 1) + " Hz  -  " + name;
+}
 } // namespace velora::ValueTexts

@@ -31,4 +31,6 @@ juce::String remainingTimeText (int secondsRemaining);
 
 /** One ear's read-out, e.g. "L: 200.0 Hz": the side's letter, the frequency with one decimal, " Hz". */
 juce::String earFrequencyText (const juce::String& side, float hz);
+/** A named frequency in the frequency selector, e.g. "174.0 Hz  -  UT - Foundation". */
+juce::String frequencyEntryText (float hz, const juce::String& name);
 } // namespace velora::ValueTexts

@@ -17,7 +17,9 @@ constexpr auto hzSuffix = " Hz";
 constexpr std::array<const char*, VeloraDozororizEditor::numTabs> tabNames {
     "RESONATOR", "FREQUENCIES", "ENTRAINMENT", "SESSION"
 };
-constexpr int sessionTab = 3; // the one tab without a source, so without an ON toggle and a Send knob
+constexpr int entrainmentTab = 2;
+constexpr int sessionTab = 3;          // the one tab without a source, so without an ON toggle and a Send knob
+constexpr float strikeVelocity = 1.0f; // the STRIKE button plays at full velocity
 
 // The sweep knobs hold the sweep settings themselves (no parameter); each new editor starts them here.
 constexpr double sweepLowestHz = 0.0;
@@ -135,8 +137,8 @@ void VeloraDozororizEditor::addResonatorControls()
                        accent,
                        Ids::resInstrument,
                        instrumentAttachment);
-    addCommandButton (strikeButton, accent.darker (Colours::strikeButtonDarkening), nullptr);
-    addCommandButton (resStopButton, juce::Colour (Colours::stopButton), nullptr);
+    addCommandButton (strikeButton, accent.darker (Colours::strikeButtonDarkening), [this] { onStrikeClicked(); });
+    addCommandButton (resStopButton, juce::Colour (Colours::stopButton), [this] { onResonatorStopClicked(); });
     addBoundToggle (infiniteToggle, accent, Ids::resInfSustain, infiniteAttachment);
 }
 
@@ -160,9 +162,9 @@ void VeloraDozororizEditor::addFrequencyControls()
     const auto& categories = processorRef.frequencyDatabase.categories;
     for (int i = 0; i < categories.size(); ++i)
         freqCategoryCombo.addItem (categories.getReference (i).name, i + 1);
-    addListSelector (freqCategoryCombo, accent, nullptr);
+    addListSelector (freqCategoryCombo, accent, [this] { onFrequencyCategoryChanged(); });
 
-    addListSelector (freqPresetCombo, accent, nullptr);
+    addListSelector (freqPresetCombo, accent, [this] { onFrequencyPresetChanged(); });
     addLabel (freqDescriptionLabel, descriptionFontPx, accent.withAlpha (descriptionAlpha));
 }
 
@@ -205,9 +207,9 @@ void VeloraDozororizEditor::addSessionControls()
     const auto& categories = processorRef.presetManager.categories;
     for (const auto& category : categories)
         presetCategoryCombo.addItem (category, presetCategoryCombo.getNumItems() + 1);
-    addListSelector (presetCategoryCombo, accent, nullptr);
+    addListSelector (presetCategoryCombo, accent, [this] { onPresetCategoryChanged(); });
 
-    addListSelector (presetCombo, accent, nullptr);
+    addListSelector (presetCombo, accent, [this] { onPresetChanged(); });
     addChoiceSelector (breathCombo,
                        itemsOf (Choices::breathPatterns),
                        Choices::breathPatterns[0],
@@ -217,10 +219,10 @@ void VeloraDozororizEditor::addSessionControls()
     addBoundKnob (breathDepthKnob, Ids::breathDepth, breathDepthAttachment);
     addBoundKnob (sessionKnob, Ids::sessionTime, sessionAttachment);
     useTimeTexts (sessionKnob, velora::ValueTexts::sessionDurationTextFromValue);
-    addCommandButton (sessionStartButton, juce::Colour (Colours::startButton), nullptr);
-    addCommandButton (sessionStopButton, juce::Colour (Colours::stopButton), nullptr);
+    addCommandButton (sessionStartButton, juce::Colour (Colours::startButton), [this] { onSessionStartClicked(); });
+    addCommandButton (sessionStopButton, juce::Colour (Colours::stopButton), [this] { onSessionStopClicked(); });
     addLabel (sessionRemainingLabel, remainingFontPx, accent);
-    addCommandButton (stopAllButton, juce::Colour (Colours::stopAllButton), nullptr);
+    addCommandButton (stopAllButton, juce::Colour (Colours::stopAllButton), [this] { onStopAllClicked(); });
 
     addSweepKnob (sweepFromKnob, sweepLowestHz, sweepHighestHz, sweepHzStep, sweepFromStartHz);
     sweepFromKnob.setTextValueSuffix (hzSuffix);
@@ -228,8 +230,8 @@ void VeloraDozororizEditor::addSessionControls()
     sweepToKnob.setTextValueSuffix (hzSuffix);
     addSweepKnob (sweepTimeKnob, sweepShortestSeconds, sweepLongestSeconds, sweepSecondsStep, sweepStartSeconds);
     useTimeTexts (sweepTimeKnob, velora::ValueTexts::sweepTimeTextFromValue);
-    addCommandButton (sweepButton, juce::Colour (Colours::startButton), nullptr);
-    addCommandButton (sweepStopButton, juce::Colour (Colours::stopButton), nullptr);
+    addCommandButton (sweepButton, juce::Colour (Colours::startButton), [this] { onSweepClicked(); });
+    addCommandButton (sweepStopButton, juce::Colour (Colours::stopButton), [this] { onSweepStopClicked(); });
 
     sweepLoopToggle.setColour (juce::ToggleButton::tickColourId, accent);
     addChildComponent (sweepLoopToggle); // no parameter: the sweep is not saved, and the toggle starts off
@@ -519,9 +521,135 @@ void VeloraDozororizEditor::resized()
 void VeloraDozororizEditor::timerCallback()
 {
     visualizer.level = processorRef.outputLevel.load();
+
+    // Only the shown tab's read-outs: a hidden label keeps its last text and is rewritten within a tick of showing.
+    // A label repaints only when its text changes, so an unchanged read-out costs no drawing.
+    if (currentTab == sessionTab)
+        updateSessionReadout();
+    else if (currentTab == entrainmentTab)
+        updateEarReadouts();
 }
 
+void VeloraDozororizEditor::updateSessionReadout()
+{
+    const auto readout = processorRef.getSessionReadout();
+    sessionRemainingLabel.setText (velora::ValueTexts::remainingTimeText (readout.secondsRemaining),
+                                   juce::dontSendNotification);
+}
+
+void VeloraDozororizEditor::updateEarReadouts()
+{
+    const auto ears = processorRef.getEarFrequencies();
+    leftFreqLabel.setText (velora::ValueTexts::earFrequencyText ("L", ears.leftHz), juce::dontSendNotification);
+    rightFreqLabel.setText (velora::ValueTexts::earFrequencyText ("R", ears.rightHz), juce::dontSendNotification);
+}
+
+//======================================================================================================================
+void VeloraDozororizEditor::onFrequencyCategoryChanged()
+{
+    updateFrequencyPresets();
+}
+
+void VeloraDozororizEditor::updateFrequencyPresets()
+{
+    freqPresetCombo.clear (juce::dontSendNotification); // choosing a category applies no frequency
+
+    const auto& categories = processorRef.frequencyDatabase.categories;
+    const auto categoryId = freqCategoryCombo.getSelectedId();
+    if (categoryId < 1 || categoryId > categories.size())
+        return;
+
+    const auto& entries = categories.getReference (categoryId - 1).entries;
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries.getReference (i);
+        freqPresetCombo.addItem (velora::ValueTexts::frequencyEntryText (entry.frequency, entry.name), i + 1);
+    }
+
+    // The category's first description, whichever entry is chosen later.
+    if (! entries.isEmpty())
+        freqDescriptionLabel.setText (entries.getReference (0).description, juce::dontSendNotification);
+}
+
+void VeloraDozororizEditor::onFrequencyPresetChanged()
+{
+    const auto& categories = processorRef.frequencyDatabase.categories;
+    const auto categoryId = freqCategoryCombo.getSelectedId();
+    const auto entryId = freqPresetCombo.getSelectedId();
+    if (categoryId < 1 || categoryId > categories.size())
+        return;
+
+    const auto& entries = categories.getReference (categoryId - 1).entries;
+    if (entryId < 1 || entryId > entries.size())
+        return;
+
+    // Through the knob: its attachment sets the frequency parameter, so host and processor follow.
+    freqKnob.setValue ((double) entries.getReference (entryId - 1).frequency, juce::sendNotification);
+}
+
+void VeloraDozororizEditor::onPresetCategoryChanged()
+{
+    presetCombo.clear (juce::dontSendNotification); // choosing a category applies no preset
+
+    const auto& manager = processorRef.presetManager;
+    const auto categoryId = presetCategoryCombo.getSelectedId();
+    if (categoryId < 1 || categoryId > manager.categories.size())
+        return;
+
+    // Item IDs are indices into the whole preset list plus 1, so choosing one needs no lookup.
+    for (const auto index : manager.getPresetsInCategory (manager.categories[categoryId - 1]))
+        presetCombo.addItem (manager.presets.getReference (index).name, index + 1);
+}
+
+void VeloraDozororizEditor::onPresetChanged()
+{
+    const auto presetId = presetCombo.getSelectedId();
+    if (presetId < 1)
+        return;
+
+    processorRef.presetManager.applyPreset (presetId - 1, processorRef.apvts);
+}
+
+//======================================================================================================================
 void VeloraDozororizEditor::onTabClicked (int tab)
 {
     switchTab (tab);
+}
+
+void VeloraDozororizEditor::onStrikeClicked()
+{
+    processorRef.strikeResonator (strikeVelocity);
+}
+
+void VeloraDozororizEditor::onResonatorStopClicked()
+{
+    processorRef.stopResonator();
+}
+
+void VeloraDozororizEditor::onSessionStartClicked()
+{
+    processorRef.startSession(); // reads the session length itself, and does nothing while it is "Off"
+}
+
+void VeloraDozororizEditor::onSessionStopClicked()
+{
+    processorRef.stopSession();
+}
+
+void VeloraDozororizEditor::onStopAllClicked()
+{
+    processorRef.stopAllSources();
+}
+
+void VeloraDozororizEditor::onSweepClicked()
+{
+    processorRef.startSweep ((float) sweepFromKnob.getValue(),
+                             (float) sweepToKnob.getValue(),
+                             (float) sweepTimeKnob.getValue(),
+                             sweepLoopToggle.getToggleState());
+}
+
+void VeloraDozororizEditor::onSweepStopClicked()
+{
+    processorRef.stopSweep();
 }

@@ -86,8 +86,26 @@ private:
 
     static void styleSelector (juce::ComboBox& selector, juce::Colour accent);
 
+    // Library browsing.
+    void updateFrequencyPresets();
+    void onFrequencyCategoryChanged();
+    void onFrequencyPresetChanged();
+    void onPresetCategoryChanged();
+    void onPresetChanged();
+
     // Commands.
     void onTabClicked (int tab);
+    void onStrikeClicked();
+    void onResonatorStopClicked();
+    void onSessionStartClicked();
+    void onSessionStopClicked();
+    void onStopAllClicked();
+    void onSweepClicked();
+    void onSweepStopClicked();
+
+    // Read-outs, refreshed by the timer on their own tab only.
+    void updateSessionReadout();
+    void updateEarReadouts();
 
     // Members in construction order. Destroyed in reverse: attachments before their controls.
     VeloraDozororizProcessor& processorRef;

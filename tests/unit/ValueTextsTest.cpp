@@ -107,3 +107,12 @@ TEST (ValueTexts, ReadOutTexts)
     EXPECT_EQ (earFrequencyText ("R", 212.5f), "R: 212.5 Hz");
     EXPECT_EQ (earFrequencyText ("R", 7.83f), "R: 7.8 Hz");
 }
+
+TEST (ValueTexts, NamedFrequencyWithOneDecimal)
+{
+    EXPECT_EQ (frequencyEntryText (174.0f, "UT - Foundation"), "174.0 Hz  -  UT - Foundation");
+    EXPECT_EQ (frequencyEntryText (136.1f, "Om"), "136.1 Hz  -  Om");
+    EXPECT_EQ (frequencyEntryText (7.83f, "Schumann"), "7.8 Hz  -  Schumann");
+    EXPECT_EQ (frequencyEntryText (126.22f, "Sun"), "126.2 Hz  -  Sun");
+    EXPECT_EQ (frequencyEntryText (10000.0f, "High"), "10000.0 Hz  -  High");
+}

@@ -1,4 +1,5 @@
 #include "EditorTestAccess.h"
+#include "ProcessorTestRig.h"
 
 #include "engine/ParameterIds.h"
 
@@ -641,28 +642,416 @@ TEST_F (EditorTest, PaintedWindowOnEveryTab)
 
 TEST (EditorLifetime, OpensAndClosesAHundredTimes)
 {
-    VeloraDozororizProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
+    ProcessorTestRig rig (48000.0, 256);
+    auto& processor = rig.processor;
+    rig.set (Ids::freqEnabled, 1.0f);
 
     for (int i = 0; i < 100; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        processor.processBlock (buffer, midi);
+        auto& ours = dynamic_cast<VeloraDozororizEditor&> (*editor);
+        rig.run (256);
+
         if (i % 10 == 0)
         {
-            // Now and then let the timers and posted updates run, and switch a tab, before closing.
-            auto& button = EditorTestAccess::button (dynamic_cast<VeloraDozororizEditor&> (*editor),
-                                                     "tabButtons[" + juce::String (i % 4) + "]");
-            button.triggerClick();
+            // Now and then let the timers and posted updates run, with commands, a tab switch and an asynchronous
+            // knob change still waiting when the window closes.
+            ours.timerCallback();
+            EditorTestAccess::button (ours, "sweepButton").triggerClick();
+            EditorTestAccess::button (ours, "tabButtons[" + juce::String (i % 4) + "]").triggerClick();
             pumpMessages();
+            EditorTestAccess::slider (ours, "freqKnob").setValue (300.0 + i, juce::sendNotificationAsync);
         }
+
         editor.reset();
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
     }
+
     pumpMessages(); // messages posted to editors that are gone must find nothing
+    rig.run (256);
+}
+
+//======================================================================================================================
+// Read-outs, browsing and commands, each seen after the next processed block.
+
+namespace
+{
+class EditorOnARunningProcessor : public ::testing::Test
+{
+protected:
+    ProcessorTestRig rig { 44100.0, 4410 };
+    std::unique_ptr<VeloraDozororizEditor> editor = std::make_unique<VeloraDozororizEditor> (rig.processor);
+
+    void press (const char* name) { click (Access::button (*editor, name)); }
+    void showTab (int tab) { press (("tabButtons[" + juce::String (tab) + "]").toRawUTF8()); }
+    juce::String textOf (const char* label) { return Access::label (*editor, label).getText(); }
+    void tick() { editor->timerCallback(); }
+
+    // The shortest block: the commands are applied and the read-outs published, and one sample's time passes.
+    void applyCommands() { rig.run (1); }
+
+    // Chooses an item as a user does: the selector tells its listeners asynchronously.
+    void choose (const char* selector, int itemId)
+    {
+        Access::comboBox (*editor, selector).setSelectedId (itemId);
+        pumpMessages();
+    }
+
+    int activeVoices()
+    {
+        int count = 0;
+        for (int i = 0; i < ResonatorEngine::numVoices; ++i)
+            count += rig.processor.resonatorEngine.getVoice (i).isActive() ? 1 : 0;
+        return count;
+    }
+
+    std::map<juce::String, float> allPlainValues()
+    {
+        std::map<juce::String, float> values;
+        for (const auto* id : Ids::inHostOrder)
+            values[id] = rig.get (id);
+        return values;
+    }
+};
+} // namespace
+
+TEST_F (EditorOnARunningProcessor, VisualiserTakesTheOutputLevelOnEveryTab)
+{
+    for (const auto tab : { 0, 1, 2, 3 })
+    {
+        showTab (tab);
+        rig.processor.outputLevel.store (0.1f * (float) (tab + 1));
+        tick();
+        EXPECT_FLOAT_EQ (Access::visualizer (*editor).level, 0.1f * (float) (tab + 1));
+    }
+}
+
+TEST_F (EditorOnARunningProcessor, RemainingTimeOfTheSession)
+{
+    showTab (3);
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), ""); // no session yet
+
+    rig.set (Ids::sessionTime, 1800.0f);
+    press ("sessionStartButton");
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), ""); // the session starts with the next block
+    applyCommands();
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 30:00"); // 1800 s less one sample rounds to 1800 in float
+
+    rig.runFor (0.5, 2205);
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 29:59");
+
+    // A hidden read-out keeps its text and catches up within a tick of being shown.
+    showTab (0);
+    rig.runFor (2.0, 2205);
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 29:59");
+    showTab (3);
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 29:57");
+
+    rig.set (Ids::sessionTime, 3600.0f);
+    press ("sessionStartButton");
+    applyCommands();
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 60:00"); // minutes neither limited nor padded
+
+    press ("sessionStopButton");
+    applyCommands();
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "");
+}
+
+TEST_F (EditorOnARunningProcessor, RemainingTimeAtTheEndOfTheSession)
+{
+    showTab (3);
+    rig.set (Ids::sessionTime, 30.0f);
+    press ("sessionStartButton");
+    applyCommands();
+
+    rig.runFor (29.2, 2205); // 0.8 s short of the length
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 0:00");
+
+    rig.runFor (10.0, 2205); // in the closing fade
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 0:00");
+
+    rig.runFor (25.0, 2205); // past the fade: finished, the output muted
+    tick();
+    EXPECT_TRUE (rig.processor.getSessionReadout().isFinished);
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "");
+
+    // START after a finished session counts a fresh one.
+    press ("sessionStartButton");
+    applyCommands();
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "Remaining: 0:29"); // 30 s less one sample
+}
+
+TEST_F (EditorOnARunningProcessor, FrequencyHeardByEachEar)
+{
+    struct EarCase
+    {
+        float carrierHz;
+        int brainwave; // 5 = Custom: the beat parameter sets the beat
+        float beatHz;
+        bool swapEars;
+        int mode;
+        const char* left;
+        const char* right;
+    };
+
+    constexpr EarCase earCases[] {
+        { 200.0f, 5, 10.0f, false, 0, "L: 200.0 Hz", "R: 210.0 Hz" },
+        { 200.0f, 5, 10.0f, true, 0, "L: 210.0 Hz", "R: 200.0 Hz" },
+        { 210.0f, 5, 2.5f, false, 1, "L: 210.0 Hz", "R: 212.5 Hz" },
+        { 136.1f, 5, 7.8f, true, 2, "L: 143.9 Hz", "R: 136.1 Hz" },
+        { 100.0f, 4, 0.0f, false, 2, "L: 100.0 Hz", "R: 140.0 Hz" }, // Gamma beats at 40 Hz
+    };
+
+    showTab (2);
+    for (const auto& c : earCases)
+    {
+        SCOPED_TRACE (juce::String (c.left) + " " + c.right);
+        rig.set (Ids::entCarrier, c.carrierHz);
+        rig.set (Ids::entBrainwave, (float) c.brainwave);
+        rig.set (Ids::entBeat, c.beatHz);
+        rig.set (Ids::entSwapEars, c.swapEars ? 1.0f : 0.0f);
+        rig.set (Ids::entMode, (float) c.mode);
+        rig.run (64);
+        tick();
+        EXPECT_EQ (textOf ("leftFreqLabel"), c.left);
+        EXPECT_EQ (textOf ("rightFreqLabel"), c.right);
+    }
+
+    // Hidden, the ear read-outs keep their last texts.
+    showTab (1);
+    rig.set (Ids::entCarrier, 300.0f);
+    rig.run (64);
+    tick();
+    EXPECT_EQ (textOf ("leftFreqLabel"), "L: 100.0 Hz");
+    showTab (2);
+    tick();
+    EXPECT_EQ (textOf ("leftFreqLabel"), "L: 300.0 Hz");
+}
+
+TEST_F (EditorOnARunningProcessor, CategorySelectorsListTheLibrary)
+{
+    auto& frequencyCategories = Access::comboBox (*editor, "freqCategoryCombo");
+    ASSERT_EQ (frequencyCategories.getNumItems(), 11);
+    EXPECT_EQ (frequencyCategories.getItemText (0), "Solfeggio");
+    EXPECT_EQ (frequencyCategories.getItemText (1), "Chakra");
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ (frequencyCategories.getItemId (i), i + 1);
+
+    constexpr std::array<const char*, 8> presetCategories { "Meditation", "Sleep",      "Healing",   "Focus",
+                                                            "Chakra",     "Relaxation", "Spiritual", "Therapeutic" };
+    auto& presets = Access::comboBox (*editor, "presetCategoryCombo");
+    ASSERT_EQ (presets.getNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (presets.getItemText (i), presetCategories[(size_t) i]);
+        EXPECT_EQ (presets.getItemId (i), i + 1);
+    }
+}
+
+TEST_F (EditorOnARunningProcessor, ChoosingAFrequencyCategoryListsItsEntriesAndChangesNothing)
+{
+    showTab (1);
+    const auto before = allPlainValues();
+    choose ("freqCategoryCombo", 1);
+
+    auto& entries = Access::comboBox (*editor, "freqPresetCombo");
+    ASSERT_EQ (entries.getNumItems(), 13);
+    EXPECT_EQ (entries.getItemText (0), "174.0 Hz  -  UT - Foundation");
+    EXPECT_EQ (entries.getItemText (2), "396.0 Hz  -  UT - Liberating");
+    EXPECT_EQ (entries.getItemText (12), "2172.0 Hz  -  Enlightenment");
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ (entries.getItemId (i), i + 1);
+    EXPECT_EQ (entries.getSelectedId(), 0);
+    EXPECT_EQ (textOf ("freqDescriptionLabel"), "Pain reduction, safety, grounding");
+    EXPECT_EQ (allPlainValues(), before);
+
+    // The third entry moves the frequency knob, and through its attachment the parameter, once the knob's
+    // asynchronous change has been delivered. The description stays the category's first.
+    choose ("freqPresetCombo", 3);
+    EXPECT_NEAR (Access::slider (*editor, "freqKnob").getValue(), 396.0, 1.0e-3);
+    EXPECT_NEAR (rig.get (Ids::freqHz), 396.0f, 1.0e-3f);
+    EXPECT_EQ (textOf ("freqDescriptionLabel"), "Pain reduction, safety, grounding");
+
+    // Another category empties the entry list and leaves the knob where it is.
+    choose ("freqCategoryCombo", 2);
+    EXPECT_EQ (entries.getNumItems(), 7);
+    EXPECT_EQ (entries.getSelectedId(), 0);
+    EXPECT_NEAR (rig.get (Ids::freqHz), 396.0f, 1.0e-3f);
+    EXPECT_NE (textOf ("freqDescriptionLabel"), "Pain reduction, safety, grounding");
+}
+
+TEST_F (EditorOnARunningProcessor, ChoosingAPresetAppliesItAsTheManagerDoes)
+{
+    showTab (3);
+    const auto before = allPlainValues();
+    choose ("presetCategoryCombo", 2); // "Sleep"
+
+    auto& presets = Access::comboBox (*editor, "presetCombo");
+    ASSERT_EQ (presets.getNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (presets.getItemId (i), 9 + i); // indices 8 to 15 in the whole list, plus 1
+        EXPECT_EQ (presets.getItemText (i), rig.processor.presetManager.presets[8 + i].name);
+    }
+    EXPECT_EQ (presets.getSelectedId(), 0);
+    EXPECT_EQ (allPlainValues(), before); // listing applies nothing
+
+    choose ("presetCombo", 9);
+
+    VeloraDozororizProcessor reference;
+    reference.presetManager.applyPreset (8, reference.apvts);
+    for (const auto* id : Ids::inHostOrder)
+        EXPECT_EQ (rig.get (id), reference.apvts.getRawParameterValue (id)->load()) << id;
+    EXPECT_NE (allPlainValues(), before);
+
+    // The attached controls follow the applied values.
+    EXPECT_NEAR (Access::slider (*editor, "freqKnob").getValue(), rig.get (Ids::freqHz), 1.0e-3);
+    EXPECT_EQ (Access::comboBox (*editor, "instrumentCombo").getSelectedItemIndex(),
+               (int) rig.get (Ids::resInstrument));
+
+    // Another category empties the preset list and applies nothing.
+    const auto applied = allPlainValues();
+    choose ("presetCategoryCombo", 8);
+    EXPECT_EQ (presets.getNumItems(), 6);
+    EXPECT_EQ (presets.getItemId (0), 55);
+    EXPECT_EQ (allPlainValues(), applied);
+}
+
+TEST_F (EditorOnARunningProcessor, StrikeSoundsEvenWhileTheResonatorIsOffAndStopSilences)
+{
+    showTab (0);
+    ASSERT_EQ (rig.get (Ids::resEnabled), 0.0f);
+    rig.run (64); // the host has run: the resonator is known to be off
+    press ("strikeButton");
+    rig.run (64);
+    EXPECT_EQ (activeVoices(), 1);
+
+    press ("strikeButton");
+    press ("strikeButton");
+    rig.run (64);
+    EXPECT_EQ (activeVoices(), 3);
+
+    press ("resStopButton");
+    rig.run (64);
+    EXPECT_EQ (activeVoices(), 0);
+}
+
+TEST_F (EditorOnARunningProcessor, StartWithTheDurationOffDoesNothing)
+{
+    showTab (3);
+    press ("sessionStartButton");
+    applyCommands();
+    EXPECT_EQ (rig.processor.getSessionReadout().secondsRemaining, -1);
+
+    // Nor does it disturb a running session.
+    rig.set (Ids::sessionTime, 60.0f);
+    press ("sessionStartButton");
+    rig.runFor (2.0);
+    rig.set (Ids::sessionTime, 0.0f);
+    press ("sessionStartButton");
+    applyCommands();
+    EXPECT_EQ (rig.processor.getSessionReadout().secondsRemaining, 57); // 58 s less one sample
+
+    // START again with a length restarts from 0 with that length.
+    rig.set (Ids::sessionTime, 120.0f);
+    press ("sessionStartButton");
+    applyCommands();
+    EXPECT_EQ (rig.processor.getSessionReadout().secondsRemaining, 119); // 120 s less one sample
+}
+
+TEST_F (EditorOnARunningProcessor, StopAllSwitchesTheSourcesOffAndClearsTheRunningState)
+{
+    for (const auto* id : { Ids::resEnabled, Ids::freqEnabled, Ids::entEnabled })
+        rig.set (id, 1.0f);
+    rig.set (Ids::sessionTime, 600.0f);
+    showTab (3);
+    press ("sessionStartButton");
+    press ("sweepButton");
+    rig.run (64);
+    rig.processor.strikeResonator (1.0f);
+    rig.runFor (0.5);
+    ASSERT_EQ (activeVoices(), 1);
+    ASSERT_GE (rig.processor.getSessionReadout().secondsRemaining, 0);
+    tick();
+    ASSERT_NE (textOf ("sessionRemainingLabel"), "");
+
+    press ("stopAllButton");
+    for (const auto* id : { Ids::resEnabled, Ids::freqEnabled, Ids::entEnabled })
+        EXPECT_EQ (rig.get (id), 0.0f) << id;
+    for (const auto* name : { "resOnToggle", "freqOnToggle", "entOnToggle" })
+        EXPECT_FALSE (Access::button (*editor, name).getToggleState()) << name;
+
+    rig.run (64);
+    EXPECT_EQ (activeVoices(), 0);
+    EXPECT_EQ (rig.processor.getSessionReadout().secondsRemaining, -1);
+    tick();
+    EXPECT_EQ (textOf ("sessionRemainingLabel"), "");
+
+    // The sweep is gone: with the tone on again, it plays its frequency parameter.
+    rig.set (Ids::freqEnabled, 1.0f);
+    rig.run (64);
+    EXPECT_FLOAT_EQ (rig.processor.frequencyEngine.getBaseFrequency(), rig.get (Ids::freqHz));
+}
+
+TEST_F (EditorOnARunningProcessor, SweepTakesTheKnobsAndStartsAgainAfterItEnded)
+{
+    showTab (3);
+    rig.set (Ids::freqEnabled, 1.0f);
+    Access::slider (*editor, "sweepFromKnob").setValue (300.0);
+    Access::slider (*editor, "sweepToKnob").setValue (600.0);
+    Access::slider (*editor, "sweepTimeKnob").setValue (5.0);
+
+    press ("sweepButton");
+    rig.run (64);
+    rig.run (64);
+    EXPECT_NEAR (rig.processor.frequencyEngine.getBaseFrequency(), 300.0f, 1.0f);
+
+    rig.runFor (2.5);
+    const auto halfway = rig.processor.frequencyEngine.getBaseFrequency();
+    EXPECT_GT (halfway, 400.0f);
+    EXPECT_LT (halfway, 500.0f);
+
+    rig.runFor (3.0); // past the end, no loop: the tone returns to its parameter
+    rig.run (64);
+    EXPECT_FLOAT_EQ (rig.processor.frequencyEngine.getBaseFrequency(), rig.get (Ids::freqHz));
+
+    press ("sweepButton");
+    rig.run (64);
+    rig.run (64);
+    EXPECT_NEAR (rig.processor.frequencyEngine.getBaseFrequency(), 300.0f, 1.0f);
+
+    press ("sweepStopButton");
+    rig.run (64);
+    rig.run (64);
+    EXPECT_FLOAT_EQ (rig.processor.frequencyEngine.getBaseFrequency(), rig.get (Ids::freqHz));
+}
+
+TEST_F (EditorOnARunningProcessor, SweepLoopsWhenTheLoopToggleIsOn)
+{
+    showTab (3);
+    rig.set (Ids::freqEnabled, 1.0f);
+    Access::slider (*editor, "sweepFromKnob").setValue (300.0);
+    Access::slider (*editor, "sweepToKnob").setValue (600.0);
+    Access::slider (*editor, "sweepTimeKnob").setValue (5.0);
+    press ("sweepLoopToggle");
+
+    press ("sweepButton");
+    rig.runFor (6.0); // one glide and a second into the next
+    const auto hz = rig.processor.frequencyEngine.getBaseFrequency();
+    EXPECT_GE (hz, 300.0f);
+    EXPECT_LT (hz, 400.0f);
 }
 
 // Not a check: renders each tab to <dir>/editor-tab-<n>.png for a person to look at (scripts/render-editor.sh).
@@ -672,14 +1061,25 @@ TEST (EditorRender, EachTabToPngWhenAsked)
     if (dir.isEmpty())
         GTEST_SKIP() << "set VELORA_EDITOR_PNG_DIR to render the editor";
 
-    VeloraDozororizProcessor processor;
-    VeloraDozororizEditor editor (processor);
+    // Something in every read-out: a listed category, a running session, the ears of a beat.
+    ProcessorTestRig rig;
+    rig.set (Ids::sessionTime, 1200.0f);
+    rig.set (Ids::freqEnabled, 1.0f);
+    VeloraDozororizEditor editor (rig.processor);
+    EditorTestAccess::comboBox (editor, "freqCategoryCombo").setSelectedId (1);
+    EditorTestAccess::comboBox (editor, "presetCategoryCombo").setSelectedId (2);
+    pumpMessages();
+    EditorTestAccess::comboBox (editor, "presetCombo").setSelectedId (9);
+    click (EditorTestAccess::button (editor, "sessionStartButton"));
+    rig.runFor (1.0);
+
     const juce::File folder (dir);
     ASSERT_TRUE (folder.createDirectory());
 
     for (int tab = 0; tab < 4; ++tab)
     {
         click (EditorTestAccess::button (editor, "tabButtons[" + juce::String (tab) + "]"));
+        editor.timerCallback();
         const auto file = folder.getChildFile ("editor-tab-" + juce::String (tab) + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
