@@ -224,12 +224,14 @@ void VeloraDozororizEditor::addSessionControls()
     addLabel (sessionRemainingLabel, remainingFontPx, accent);
     addCommandButton (stopAllButton, juce::Colour (Colours::stopAllButton), [this] { onStopAllClicked(); });
 
-    addSweepKnob (sweepFromKnob, sweepLowestHz, sweepHighestHz, sweepHzStep, sweepFromStartHz);
-    sweepFromKnob.setTextValueSuffix (hzSuffix);
-    addSweepKnob (sweepToKnob, sweepLowestHz, sweepHighestHz, sweepHzStep, sweepToStartHz);
-    sweepToKnob.setTextValueSuffix (hzSuffix);
-    addSweepKnob (sweepTimeKnob, sweepShortestSeconds, sweepLongestSeconds, sweepSecondsStep, sweepStartSeconds);
-    useTimeTexts (sweepTimeKnob, velora::ValueTexts::sweepTimeTextFromValue);
+    addSweepKnob (sweepFromKnob, sweepLowestHz, sweepHighestHz, sweepHzStep, sweepFromStartHz, nullptr);
+    addSweepKnob (sweepToKnob, sweepLowestHz, sweepHighestHz, sweepHzStep, sweepToStartHz, nullptr);
+    addSweepKnob (sweepTimeKnob,
+                  sweepShortestSeconds,
+                  sweepLongestSeconds,
+                  sweepSecondsStep,
+                  sweepStartSeconds,
+                  velora::ValueTexts::sweepTimeTextFromValue);
     addCommandButton (sweepButton, juce::Colour (Colours::startButton), [this] { onSweepClicked(); });
     addCommandButton (sweepStopButton, juce::Colour (Colours::stopButton), [this] { onSweepStopClicked(); });
 
@@ -327,10 +329,21 @@ void VeloraDozororizEditor::addLabel (juce::Label& label, float fontHeightPx, ju
     addChildComponent (label);
 }
 
-void VeloraDozororizEditor::addSweepKnob (ArcKnob& knob, double minimum, double maximum, double interval, double value)
+void VeloraDozororizEditor::addSweepKnob (ArcKnob& knob,
+                                          double minimum,
+                                          double maximum,
+                                          double interval,
+                                          double value,
+                                          std::function<juce::String (double)> timeText)
 {
     knob.setRange (minimum, maximum, interval);
     knob.setValue (value, juce::sendNotificationAsync);
+
+    if (timeText != nullptr)
+        useTimeTexts (knob, std::move (timeText));
+    else
+        knob.setTextValueSuffix (hzSuffix);
+
     addChildComponent (knob);
 }
 

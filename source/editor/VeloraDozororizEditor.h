@@ -81,7 +81,12 @@ private:
                          const char* parameterId,
                          std::unique_ptr<ButtonAttachment>& attachment);
     void addLabel (juce::Label& label, float fontHeightPx, juce::Colour textColour);
-    void addSweepKnob (ArcKnob& knob, double minimum, double maximum, double interval, double value);
+    void addSweepKnob (ArcKnob& knob,
+                       double minimum,
+                       double maximum,
+                       double interval,
+                       double value,
+                       std::function<juce::String (double)> timeText); // nullptr: a frequency knob, in Hz
     void useTimeTexts (ArcKnob& knob, std::function<juce::String (double)> textFromValue);
 
     static void styleSelector (juce::ComboBox& selector, juce::Colour accent);
