@@ -1,5 +1,7 @@
 #include "engine/VeloraDozororizProcessor.h"
 
+#include "editor/VeloraDozororizEditor.h"
+
 #include <cmath>
 #include <set>
 
@@ -435,7 +437,7 @@ bool VeloraDozororizProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* VeloraDozororizProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VeloraDozororizEditor (*this);
 }
 
 bool VeloraDozororizProcessor::hasEditor() const
