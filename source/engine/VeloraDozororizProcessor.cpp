@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/ParameterIds.h"
+#include "engine/StateBlock.h"
 
 namespace
 {
@@ -474,7 +475,7 @@ void VeloraDozororizProcessor::getStateInformation (juce::MemoryBlock& destData)
 void VeloraDozororizProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Anything that is not our XML block is ignored as a whole. The root tag is compared ignoring letter case.
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (const auto xml = parseStateBlock (data, sizeInBytes))
         if (xml->getTagName().equalsIgnoreCase (stateType))
             restoreParameters (*xml);
 }

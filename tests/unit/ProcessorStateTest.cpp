@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/StateBlock.h"
 #include "engine/VeloraDozororizProcessor.h"
 
 namespace
@@ -266,4 +267,46 @@ TEST (ProcessorPrepare, FadesRampOverHalfASecondFromSilence)
             EXPECT_FLOAT_EQ (stepped.getCurrentValue(), 1.0f);
         }
     }
+}
+
+TEST (ProcessorState, TextThatIsNotUtf8IsIgnoredWhole)
+{
+    // A damaged block like this once sent the XML parser past the end of its text.
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out (block, false);
+        const juce::String start (R"(<Parameters><PARAM id="masterGain" value="0.1"/><PARAM id="resGain" value=")");
+        out.writeInt (0x21324356);
+        out.writeInt ((int) start.getNumBytesAsUTF8() + 40 + 4);
+        out << start;
+        for (int i = 0; i < 40; ++i)
+            out.writeByte ((char) 0xff);
+        out << "\"/>>";
+        out.writeByte (0);
+    }
+
+    VeloraDozororizProcessor processor;
+    restore (processor, block);
+    EXPECT_FLOAT_EQ (raw (processor, "masterGain"), 0.7f);
+}
+
+TEST (StateBlock, WellFormedUtf8)
+{
+    struct Utf8Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        bool wellFormed;
+    };
+    const std::vector<Utf8Case> cases {
+        { "ASCII", { 'a', 'b' }, true },
+        { "em dash", { 0xe2, 0x80, 0x94 }, true },
+        { "four bytes", { 0xf0, 0x9f, 0x8e, 0xb5 }, true },
+        { "stray continuation", { 0x80 }, false },
+        { "0xff", { 0xff }, false },
+        { "truncated", { 0xe2, 0x80 }, false },
+        { "lead then ASCII", { 0xc3, '<' }, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isWellFormedUtf8 (c.bytes.data(), c.bytes.size()), c.wellFormed) << c.what;
 }
