@@ -14,8 +14,8 @@ cmake --build "$build" -j "$jobs"
 
 # ThreadSanitizer over the tests that drive the processor from two threads at once.
 tsan="$root/build-tsan"
-cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_SANITIZER=thread \
-    -DVELORA_BUILD_BENCHMARKS=OFF
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+    -DVELORA_SANITIZER=thread -DVELORA_BUILD_BENCHMARKS=OFF
 cmake --build "$tsan" -j "$jobs" --target velora_unit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$tsan" --output-on-failure -j "$jobs" -R "Thread|CommandQueue"
@@ -24,7 +24,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # run of the state-restore fuzzer from its seed corpus (new finds go to the build folder, not the repository).
 asan="$root/build-asan"
 CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELORA_SANITIZER=address,undefined -DVELORA_FUZZ=ON -DVELORA_BUILD_BENCHMARKS=OFF
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DVELORA_SANITIZER=address,undefined -DVELORA_FUZZ=ON -DVELORA_BUILD_BENCHMARKS=OFF
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$asan" --output-on-failure -j "$jobs"
@@ -32,5 +32,5 @@ mkdir -p "$asan/fuzz-corpus"
 "$asan/tests/velora_fuzz_state" -max_total_time="${VELORA_FUZZ_SECONDS:-60}" -timeout=10 -max_len=8192 \
     "$asan/fuzz-corpus" "$root/tests/fuzz/corpus"
 
-# Every test of the Release build, unit and host-level.
+# Every test of the Release build, unit and host-level, last, so its summary closes the run.
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
