@@ -101,6 +101,10 @@ public:
     SessionReadout getSessionReadout() const noexcept { return sessionReadout.load (std::memory_order_relaxed); }
     EarFrequencies getEarFrequencies() const noexcept { return earFrequencies.load (std::memory_order_relaxed); }
 
+    //==================================================================================================================
+    // Members in construction order (destroyed in reverse): the parameter tree comes last, after everything its
+    // listeners could reach. Access changes along the way; the order does not.
+
     // Sound sources and library. The sources are written by the audio thread only once blocks run.
     ResonatorEngine resonatorEngine;
     FrequencyEngine frequencyEngine;

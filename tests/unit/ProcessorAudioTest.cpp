@@ -408,7 +408,7 @@ TEST (ProcessorAudio, StopAllSwitchesOffAndClearsTheRunningState)
     for (const auto* id : { "resEnabled", "freqEnabled", "entEnabled" })
         EXPECT_FLOAT_EQ (rig.get (id), 0.0f) << id; // the switches change at once, through the parameters
 
-    const auto out = rig.run (441);
+    rig.run (441);
     EXPECT_EQ (activeVoices (rig.processor), 0);
     EXPECT_EQ (rig.processor.getSessionReadout().secondsRemaining, -1);
     for (const auto& oscillator : rig.processor.frequencyEngine.oscillators)
@@ -417,7 +417,6 @@ TEST (ProcessorAudio, StopAllSwitchesOffAndClearsTheRunningState)
     rig.set ("freqEnabled", 1.0f); // the sweep is gone: the tone plays its parameter again
     rig.run (441);
     EXPECT_FLOAT_EQ (rig.processor.frequencyEngine.getBaseFrequency(), 441.0f);
-    juce::ignoreUnused (out);
 }
 
 TEST (ProcessorAudio, StrikeWhileSwitchedOffSoundsOnceSwitchedOn)
