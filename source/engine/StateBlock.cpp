@@ -8,6 +8,20 @@ constexpr juce::uint32 stateMagic = 0x21324356; // the bytes 56 43 32 21
 constexpr int headerBytes = 8;                  // magic and length
 } // namespace
 
+bool hasOnlyElementMarkup (const juce::String& xmlText)
+{
+    // The one processing instruction we write is the XML declaration at the very start.
+    auto body = xmlText.trimStart();
+    if (body.startsWith ("<?"))
+    {
+        const auto declarationEnd = body.indexOf ("?>");
+        if (declarationEnd < 0)
+            return false;
+        body = body.substring (declarationEnd + 2);
+    }
+    return ! body.contains ("<?") && ! body.contains ("<!");
+}
+
 bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes) noexcept
 {
     for (size_t i = 0; i < numBytes;)
@@ -54,5 +68,9 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     if (! isWellFormedUtf8 (text, textLength))
         return {};
 
-    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), (int) textLength));
+    const auto xmlText = juce::String::fromUTF8 (reinterpret_cast<const char*> (text), (int) textLength);
+    if (! hasOnlyElementMarkup (xmlText))
+        return {};
+
+    return juce::parseXML (xmlText);
 }

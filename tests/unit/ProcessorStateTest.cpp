@@ -290,6 +290,28 @@ TEST (ProcessorState, TextThatIsNotUtf8IsIgnoredWhole)
     EXPECT_FLOAT_EQ (raw (processor, "masterGain"), 0.7f);
 }
 
+TEST (ProcessorState, MarkupTheFrameworkNeverWritesIsIgnoredWhole)
+{
+    // A processing instruction among the elements once sent the XML parser into an endless loop.
+    for (const auto* text :
+         { R"(<Parameters><PARAM id="masterGain" value="0.1"/>x<?>y<PARAM id="resGain"/></Parameters>)",
+           R"(<Parameters><!-- note --><PARAM id="masterGain" value="0.1"/></Parameters>)",
+           R"(<?xml version="1.0"?><Parameters><?pi?><PARAM id="masterGain" value="0.1"/></Parameters>)" })
+    {
+        SCOPED_TRACE (text);
+        VeloraDozororizProcessor processor;
+        restore (processor, blockFromXmlText (text));
+        EXPECT_FLOAT_EQ (raw (processor, "masterGain"), 0.7f);
+    }
+
+    VeloraDozororizProcessor processor; // the declaration the framework writes is fine
+    restore (
+        processor,
+        blockFromXmlText (
+            R"(<?xml version="1.0" encoding="UTF-8"?><Parameters><PARAM id="masterGain" value="0.1"/></Parameters>)"));
+    EXPECT_FLOAT_EQ (raw (processor, "masterGain"), 0.1f);
+}
+
 TEST (StateBlock, WellFormedUtf8)
 {
     struct Utf8Case
