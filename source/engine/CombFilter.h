@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +36,36 @@ public:
             index = 0;
 
         return output;
+    }
+
+    /** Runs numSamples samples, as many calls of process() would: input holds x for each sample, and each output is
+        added to outputSums (so the combs of a channel sum into one buffer in the order they run). Audio thread. */
+    void
+    process (const float* input, float* outputSums, int numSamples, float feedback, float damp1, float damp2) noexcept
+    {
+        auto store = filterStore;
+
+        // In stretches that do not reach the end of the line, so that the loop needs no wrap test.
+        for (int done = 0; done < numSamples;)
+        {
+            const auto count = std::min (numSamples - done, size - index);
+            auto* slots = buffer.data() + index;
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto output = slots[i];
+                store = output * damp2 + store * damp1;
+                slots[i] = store * feedback + input[done + i];
+                outputSums[done + i] += output;
+            }
+
+            index += count;
+            if (index >= size)
+                index = 0;
+            done += count;
+        }
+
+        filterStore = store;
     }
 
 private:
