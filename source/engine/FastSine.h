@@ -1,16 +1,16 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 /**
     Sines (and the phase wrap that goes with them) for the oscillator banks of the audio thread, written so that a
     plain loop over an array of arguments compiles to packed SSE2 code: no table, no branch, no library call, only
-    adds, multiplies, compares and selects.
+    adds, multiplies and, for the wraps, compares.
 
-    Both stay within 2.5e-7 of the exact sine of their argument (a few roundings of a single-precision result near
-    1; the unit test sweeps whole cycles). That is the size of the rounding of a single-precision sine argument near
-    2 pi, so an oscillator that moves to them changes by no more than its float arithmetic already does.
+    They stay within 2.5e-7 of the exact sine or cosine of their argument (a few roundings of a single-precision
+    result near 1; the unit test sweeps whole cycles), 3e-7 for an argument in radians. That is the size of the rounding
+   of a single-precision sine argument near 2 pi, so an oscillator that moves to them changes by no more than its float
+   arithmetic already does.
 
     Header only, so that loops at the call sites can inline and vectorise them. Any thread; nothing allocates.
 */
@@ -23,24 +23,23 @@ namespace detail
     constexpr float floatRounder = 12582912.0f;
     constexpr double doubleRounder = 6755399441055744.0;
 
-    // sin (2 pi x) ~ x (c1 + c3 x^2 + c5 x^4 + c7 x^6 + c9 x^8) for |x| <= 1/4 cycle: a minimax fit with an
-    // error of 1.2e-8, below the single-precision rounding of the result.
-    constexpr float c1 = 6.283185301890685f;
-    constexpr float c3 = -41.34169186433845f;
-    constexpr float c5 = 81.60326572878853f;
-    constexpr float c7 = -76.59820792034161f;
-    constexpr float c9 = 39.87323177793155f;
+    // sin (2 pi r) ~ r (1/4 - r^2) (q0 + q1 r^2 + ... + q5 r^10) for |r| <= 1/2 cycle: the factor r (1/4 - r^2)
+    // puts the zeros at 0 and at half a cycle exactly, and the polynomial, a minimax fit of the rest, errs by 1.2e-9,
+    // below the single-precision rounding of the result. No folding, no branch: the same arithmetic for every lane.
+    constexpr float q0 = 25.132741080067984f;
+    constexpr float q1 = -64.83582257509276f;
+    constexpr float q2 = 67.0767586863035f;
+    constexpr float q3 = -38.4984187933649f;
+    constexpr float q4 = 14.065504033877897f;
+    constexpr float q5 = -3.1933717934217865f;
 
     constexpr double cyclesPerRadian = 0.15915494309189535; // 1 / (2 pi)
 
-    // sin (2 pi r) for r in [-1/2, 1/2]. Folding |r| onto the first quarter cycle is exact: 0.5 - |r| is computed
-    // without rounding for |r| >= 0.25. abs, min and copysign vectorise where a conditional expression would not.
+    // sin (2 pi r) for r in [-1/2, 1/2].
     inline float sineOfReducedCycles (float r) noexcept
     {
-        const auto a = std::abs (r);
-        const auto x = std::min (a, 0.5f - a); // sin (2 pi a) = sin (2 pi (1/2 - a))
-        const auto x2 = x * x;
-        return std::copysign (x * (c1 + x2 * (c3 + x2 * (c5 + x2 * (c7 + x2 * c9)))), r);
+        const auto r2 = r * r;
+        return r * (0.25f - r2) * (q0 + r2 * (q1 + r2 * (q2 + r2 * (q3 + r2 * (q4 + r2 * q5)))));
     }
 } // namespace detail
 
@@ -52,6 +51,13 @@ inline double wrapCycles (double cycles) noexcept
     // of the floor does. (Written as the addition of a selected constant: a selected sum would stop the vectoriser.)
     const auto offset = cycles - ((cycles + detail::doubleRounder) - detail::doubleRounder);
     return offset + (offset < 0.0 ? 1.0 : 0.0);
+}
+
+/** cycles less the nearest whole number, for |cycles| below 2^51: the same position in the cycle, in [-1/2, 1/2],
+    exactly. An oscillator that keeps its phase centred wraps it and reduces it for ofCentredCycles in one step. */
+inline double centreCycles (double cycles) noexcept
+{
+    return cycles - ((cycles + detail::doubleRounder) - detail::doubleRounder);
 }
 
 /** cycles - floor (cycles), bit for bit, for cycles in [0, 2): a phase that was in [0, 1) after a step forwards of
@@ -68,7 +74,20 @@ inline float ofCycles (float cycles) noexcept
     return detail::sineOfReducedCycles (cycles - nearest); // exact: the difference is at most half a cycle
 }
 
-/** sin (radians) for |radians| below 10^15: std::sin (radians) to 2.5e-7. The argument is reduced in double
+/** cos (2 pi cycles) for |cycles| below 2^22, as sin (2 pi (1/4 - |r|)) of the reduced phase r: within 2.5e-7. */
+inline float cosineOfCycles (float cycles) noexcept
+{
+    const auto nearest = (cycles + detail::floatRounder) - detail::floatRounder;
+    return detail::sineOfReducedCycles (0.25f - std::abs (cycles - nearest));
+}
+
+/** sin (2 pi cycles) for cycles in [-1/2, 1/2], as centreCycles leaves a phase: ofCycles without its reduction. */
+inline float ofCentredCycles (float cycles) noexcept
+{
+    return detail::sineOfReducedCycles (cycles);
+}
+
+/** sin (radians) for |radians| below 10^15: std::sin (radians) to 3e-7. The argument is reduced in double
     precision, so a large, unwrapped one (a wobble that has run for hours) keeps its phase. */
 inline float ofRadians (float radians) noexcept
 {

@@ -138,7 +138,7 @@ void FrequencyEngine::packLanes() noexcept
                 {
                     const auto harmonic = FrequencyOscillator::softSquareHarmonics[h + 1];
                     if (belowLimit (harmonic))
-                        lanes.overtoneWeights[lane * numOvertones + h] = level / (float) harmonic;
+                        lanes.overtoneWeights[h * maxLanes + lane] = level / (float) harmonic;
                 }
 
                 ++lanes.numSoftSquares;
@@ -187,20 +187,30 @@ void FrequencyEngine::renderRun (float* left, float* right, int numSamples) noex
     for (std::size_t j = 0; j < n * width; ++j)
         sines[j] = FastSine::ofCycles (cyclePositions[j]);
 
-    const auto numSoft = (std::size_t) l.numSoftSquares;
-    const auto overtoneWidth = numSoft * numOvertones;
+    // The soft squares' overtones, sin (2 pi n p) for n = 3, 5, 7, 9, by turning the fundamental's (cos, sin)
+    // through twice its angle again and again. The errors of the fundamental's sine and cosine (a few 1e-7) grow
+    // with n, but the overtones are weighted 1/n: the sum stays within a few 1e-6 of the sines' own.
+    const auto softLanes = (std::size_t) ((l.numSoftSquares + laneWidth - 1) / laneWidth * laneWidth);
 
-    if (numSoft > 0)
+    for (std::size_t i = 0; i < n; ++i)
     {
-        constexpr std::array<float, numOvertones> multiples { 3.0f, 5.0f, 7.0f, 9.0f };
-
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t e = 0; e < numSoft; ++e)
-                for (std::size_t h = 0; h < numOvertones; ++h)
-                    overtoneSines[(i * numSoft + e) * numOvertones + h] = cyclePositions[i * width + e] * multiples[h];
-
-        for (std::size_t j = 0; j < n * overtoneWidth; ++j)
-            overtoneSines[j] = FastSine::ofCycles (overtoneSines[j]);
+        for (std::size_t k = 0; k < softLanes; ++k)
+        {
+            const auto s1 = sines[i * width + k];
+            const auto c1 = FastSine::cosineOfCycles (cyclePositions[i * width + k]);
+            const auto c2 = (c1 - s1) * (c1 + s1);
+            const auto s2 = 2.0f * s1 * c1;
+            const auto s3 = s1 * c2 + c1 * s2;
+            const auto c3 = c1 * c2 - s1 * s2;
+            const auto s5 = s3 * c2 + c3 * s2;
+            const auto c5 = c3 * c2 - s3 * s2;
+            const auto s7 = s5 * c2 + c5 * s2;
+            const auto c7 = c5 * c2 - s5 * s2;
+            const auto s9 = s7 * c2 + c7 * s2;
+            overtoneSums[i * softLanes + k] = l.overtoneWeights[k] * s3 + l.overtoneWeights[maxLanes + k] * s5
+                                              + l.overtoneWeights[2 * maxLanes + k] * s7
+                                              + l.overtoneWeights[3 * maxLanes + k] * s9;
+        }
     }
 
     // The weighted sum, four columns at a time, then across them.
@@ -229,24 +239,10 @@ void FrequencyEngine::renderRun (float* left, float* right, int numSamples) noex
                 }
     }
 
-    if (numSoft > 0)
-    {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            alignas (16) std::array<float, numOvertones> columns;
-
-            for (std::size_t h = 0; h < numOvertones; ++h)
-                columns[h] = columnSums[i * laneWidth + h];
-
-            for (std::size_t e = 0; e < numSoft; ++e)
-                for (std::size_t h = 0; h < numOvertones; ++h)
-                    columns[h] +=
-                        l.overtoneWeights[e * numOvertones + h] * overtoneSines[(i * numSoft + e) * numOvertones + h];
-
-            for (std::size_t h = 0; h < numOvertones; ++h)
-                columnSums[i * laneWidth + h] = columns[h];
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t g = 0; g < softLanes; g += laneWidth)
+            for (std::size_t c = 0; c < (std::size_t) laneWidth; ++c)
+                columnSums[i * laneWidth + c] += overtoneSums[i * softLanes + g + c];
 
     const auto outputGain = gain * outputScale;
 

@@ -80,10 +80,10 @@ private:
         bool stepsBelowOneCycle = true; // every step is in [0, 1): the phase wraps with one subtraction
         std::array<int, (std::size_t) maxLanes> oscillator {};
         alignas (16) std::array<double, (std::size_t) maxLanes> phases {};
-        alignas (16) std::array<double, (std::size_t) maxLanes> steps {};          // cycles per sample
-        alignas (16) std::array<float, (std::size_t) maxLanes> sineWeights {};     // of sin (2 pi p)
-        alignas (16) std::array<float, (std::size_t) maxLanes> triangleWeights {}; // of the triangle
-        alignas (16) std::array<float, (std::size_t) (maxLanes* numOvertones)> overtoneWeights {};
+        alignas (16) std::array<double, (std::size_t) maxLanes> steps {};                          // cycles per sample
+        alignas (16) std::array<float, (std::size_t) maxLanes> sineWeights {};                     // of sin (2 pi p)
+        alignas (16) std::array<float, (std::size_t) maxLanes> triangleWeights {};                 // of the triangle
+        alignas (16) std::array<float, (std::size_t) (numOvertones* maxLanes)> overtoneWeights {}; // [n][lane]
     };
 
     void updateHarmonics() noexcept;
@@ -94,8 +94,8 @@ private:
     Lanes lanes;
     alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> cyclePositions {}; // [sample][lane]
     alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> sines {};          // [sample][lane]
-    alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes* numOvertones)> overtoneSines {};
-    alignas (16) std::array<float, (std::size_t) (maxRun* laneWidth)> columnSums {}; // [sample][column]
+    alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> overtoneSums {};   // [sample][lane]
+    alignas (16) std::array<float, (std::size_t) (maxRun* laneWidth)> columnSums {};    // [sample][column]
 
     std::array<float, numHarmonicSlots> harmonicGains {}; // gain of oscillator firstHarmonicOscillator + slot
     int numHarmonics = 0;

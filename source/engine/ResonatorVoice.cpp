@@ -107,7 +107,7 @@ float sumOfLanes (const Lanes& lanes) noexcept
 }
 } // namespace
 
-template <bool isDecaying, bool isEveryPartialAudible, bool stepsForwardBelowOneCycle>
+template <bool isDecaying, bool isEveryPartialAudible>
 int ResonatorVoice::renderPartials (const float* wobbledHz, float* partialColumns, int begin, int end) noexcept
 {
     for (int i = begin; i < end; ++i)
@@ -143,12 +143,10 @@ int ResonatorVoice::renderPartials (const float* wobbledHz, float* partialColumn
                 laneLevels[k] = level;
             }
 
-            const double advanced = lanePhases[k] + stepHz / sampleRate;
-            const double phase =
-                stepsForwardBelowOneCycle ? FastSine::wrapForwardStep (advanced) : FastSine::wrapCycles (advanced);
+            const double phase = FastSine::centreCycles (lanePhases[k] + stepHz / sampleRate);
             lanePhases[k] = phase;
 
-            sounds[k] = level * FastSine::ofCycles ((float) phase);
+            sounds[k] = level * FastSine::ofCentredCycles ((float) phase);
 
             if constexpr (! isEveryPartialAudible)
                 sounds[k] *= masks[k];
@@ -168,23 +166,17 @@ int ResonatorVoice::renderPartials (const float* wobbledHz, float* partialColumn
 
 int ResonatorVoice::renderPartialsOf (bool isDecaying,
                                       bool isEveryPartialAudible,
-                                      bool stepsForwardBelowOneCycle,
                                       const float* wobbledHz,
                                       float* partialColumns,
                                       int begin,
                                       int end) noexcept
 {
-    using Renderer = int (ResonatorVoice::*) (const float*, float*, int, int) noexcept;
-    static constexpr Renderer renderers[2][2][2] = {
-        { { &ResonatorVoice::renderPartials<false, false, false>, &ResonatorVoice::renderPartials<false, false, true> },
-          { &ResonatorVoice::renderPartials<false, true, false>, &ResonatorVoice::renderPartials<false, true, true> } },
-        { { &ResonatorVoice::renderPartials<true, false, false>, &ResonatorVoice::renderPartials<true, false, true> },
-          { &ResonatorVoice::renderPartials<true, true, false>, &ResonatorVoice::renderPartials<true, true, true> } },
-    };
+    if (isDecaying)
+        return isEveryPartialAudible ? renderPartials<true, true> (wobbledHz, partialColumns, begin, end)
+                                     : renderPartials<true, false> (wobbledHz, partialColumns, begin, end);
 
-    const auto renderer =
-        renderers[isDecaying ? 1 : 0][isEveryPartialAudible ? 1 : 0][stepsForwardBelowOneCycle ? 1 : 0];
-    return (this->*renderer) (wobbledHz, partialColumns, begin, end);
+    return isEveryPartialAudible ? renderPartials<false, true> (wobbledHz, partialColumns, begin, end)
+                                 : renderPartials<false, false> (wobbledHz, partialColumns, begin, end);
 }
 
 int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
@@ -238,20 +230,6 @@ int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
         subSines[i] = FastSine::ofCycles (subSines[i]);
     }
 
-    // Over the run, does every partial step forwards by less than a whole cycle? Then a phase in [0, 1) plus its
-    // step lies in [0, 2) and wraps with one conditional subtraction, the same result as subtracting the floor.
-    // (ratio x Hz + detune is rounded monotonically in Hz, so the run's extreme pitches bound every step.)
-    const auto [lowestHz, highestHz] = std::minmax_element (wobbledHz.begin(), wobbledHz.begin() + numSamples);
-    bool stepsForwardBelowOneCycle = true;
-
-    for (size_t k = 0; k < (size_t) numLanes; ++k)
-    {
-        const float lowestStepHz = laneRatios[k] * *lowestHz + laneDetunesHz[k];
-        const float highestStepHz = laneRatios[k] * *highestHz + laneDetunesHz[k];
-        stepsForwardBelowOneCycle = stepsForwardBelowOneCycle && laneRatios[k] >= 0.0f && lowestStepHz >= 0.0f
-                                    && highestStepHz / sampleRate < 1.0;
-    }
-
     // The partials hold their level while the sustain lasts and decay after it: at most one change in the run.
     auto isDecayingAt = [this, &times] (int i) {
         return ! (infiniteSustain || (sustainTime > 0.0f && times[(size_t) i] < sustainTime));
@@ -273,22 +251,12 @@ int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
 
     alignas (16) std::array<float, maxRun * 4> partialColumns;
     int lastSample = numSamples - 1;
-    int rendered = renderPartialsOf (false,
-                                     isEveryPartialAudible,
-                                     stepsForwardBelowOneCycle,
-                                     wobbledHz.data(),
-                                     partialColumns.data(),
-                                     0,
-                                     decayStart);
+    int rendered =
+        renderPartialsOf (false, isEveryPartialAudible, wobbledHz.data(), partialColumns.data(), 0, decayStart);
 
     if (rendered == decayStart)
-        rendered = renderPartialsOf (true,
-                                     isEveryPartialAudible,
-                                     stepsForwardBelowOneCycle,
-                                     wobbledHz.data(),
-                                     partialColumns.data(),
-                                     decayStart,
-                                     numSamples);
+        rendered = renderPartialsOf (
+            true, isEveryPartialAudible, wobbledHz.data(), partialColumns.data(), decayStart, numSamples);
 
     if (rendered < numSamples)
     {
@@ -369,7 +337,7 @@ void ResonatorVoice::loadLanes() noexcept
     {
         const auto isPartial = k < (size_t) model.numPartials;
         const auto& partial = model.partials[std::min (k, model.partials.size() - 1)];
-        lanePhases[k] = isPartial ? partial.phase : 0.0;
+        lanePhases[k] = isPartial ? FastSine::centreCycles (partial.phase) : 0.0;
         laneLevels[k] = isPartial ? partial.level : 0.0f;
         laneRatios[k] = isPartial ? partial.ratio : 0.0f;
         laneDetunesHz[k] = isPartial ? partial.detuneHz : 0.0f;
@@ -380,7 +348,7 @@ void ResonatorVoice::storeLanes() noexcept
 {
     for (size_t k = 0; k < (size_t) model.numPartials; ++k)
     {
-        model.partials[k].phase = lanePhases[k];
+        model.partials[k].phase = FastSine::wrapCycles (lanePhases[k]);
         model.partials[k].level = laneLevels[k];
     }
 }

@@ -76,11 +76,10 @@ private:
     using LaneFloats = std::array<float, (size_t) numLanes>;
 
     int renderRun (float* output, int numSamples) noexcept;
-    template <bool isDecaying, bool isEveryPartialAudible, bool stepsForwardBelowOneCycle>
+    template <bool isDecaying, bool isEveryPartialAudible>
     int renderPartials (const float* wobbledHz, float* partialColumns, int begin, int end) noexcept;
     int renderPartialsOf (bool isDecaying,
                           bool isEveryPartialAudible,
-                          bool stepsForwardBelowOneCycle,
                           const float* wobbledHz,
                           float* partialColumns,
                           int begin,
@@ -114,8 +113,10 @@ private:
     std::array<double, (size_t) numLanes> leastRunDecays {};
 
     // The partials' running state and constants, lane k holding partial k. The phases and levels here are the
-    // voice's own; render() copies them back into the model's partials for getModel().
-    alignas (16) std::array<double, (size_t) numLanes> lanePhases {}; // cycles, in [0, 1)
+    // voice's own; render() copies them back into the model's partials for getModel(). The phases are kept centred
+    // on 0 (the same position in the cycle, less a whole cycle from half a cycle on), which wraps them and reduces
+    // them for the sine in one step.
+    alignas (16) std::array<double, (size_t) numLanes> lanePhases {}; // cycles, in [-1/2, 1/2]
     alignas (16) std::array<float, (size_t) numLanes> laneLevels {};
     alignas (16) std::array<float, (size_t) numLanes> laneRatios {};
     alignas (16) std::array<float, (size_t) numLanes> laneDetunesHz {};

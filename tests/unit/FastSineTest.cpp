@@ -11,8 +11,9 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 
-// A few roundings of a single-precision result near 1.
+// A few roundings of a single-precision result near 1; an argument in radians adds the rounding of its reduction.
 constexpr double sineTolerance = 2.5e-7;
+constexpr double radiansTolerance = 3.0e-7;
 
 float floatFromBits (std::uint32_t bits)
 {
@@ -22,25 +23,33 @@ float floatFromBits (std::uint32_t bits)
 }
 } // namespace
 
-TEST (FastSine, CyclesFollowTheSineOverWholeCycles)
+TEST (FastSine, CyclesFollowTheSineAndCosineOverWholeCycles)
 {
     // Every 61st float in [0, 1) (over seventeen million of them, dense near 0 where floats crowd), then a uniform
     // sweep over -3..3 cycles: the arguments a phase in cycles, or a harmonic of one, can take.
-    double worst = 0.0;
+    double worstSine = 0.0, worstCosine = 0.0, worstCentred = 0.0;
+
+    const auto check = [&] (float cycles) {
+        worstSine = std::max (worstSine, std::abs (FastSine::ofCycles (cycles) - std::sin (twoPi * cycles)));
+        worstCosine = std::max (worstCosine, std::abs (FastSine::cosineOfCycles (cycles) - std::cos (twoPi * cycles)));
+
+        if (std::abs (cycles) <= 0.5f)
+            worstCentred =
+                std::max (worstCentred, std::abs (FastSine::ofCentredCycles (cycles) - std::sin (twoPi * cycles)));
+    };
 
     for (std::uint32_t bits = 0; bits < 0x3f800000u; bits += 61)
     {
-        const auto cycles = floatFromBits (bits);
-        worst = std::max (worst, std::abs (FastSine::ofCycles (cycles) - std::sin (twoPi * cycles)));
+        check (floatFromBits (bits));
+        check (-floatFromBits (bits));
     }
 
     for (int i = -3000000; i <= 3000000; ++i)
-    {
-        const auto cycles = (float) i / 1.0e6f;
-        worst = std::max (worst, std::abs (FastSine::ofCycles (cycles) - std::sin (twoPi * cycles)));
-    }
+        check ((float) i / 1.0e6f);
 
-    EXPECT_LT (worst, sineTolerance);
+    EXPECT_LT (worstSine, sineTolerance);
+    EXPECT_LT (worstCosine, sineTolerance);
+    EXPECT_LT (worstCentred, sineTolerance);
 
     // Where the sine is exactly 0 or +-1.
     EXPECT_EQ (FastSine::ofCycles (0.0f), 0.0f);
@@ -71,7 +80,7 @@ TEST (FastSine, RadiansFollowTheSineOfTheSameFloatArgument)
         worst = std::max (worst, std::abs (FastSine::ofRadians (radians) - std::sin ((double) radians)));
     }
 
-    EXPECT_LT (worst, sineTolerance);
+    EXPECT_LT (worst, radiansTolerance);
 }
 
 TEST (FastSine, WrapsEqualThePhaseLessItsFloor)
@@ -103,4 +112,15 @@ TEST (FastSine, WrapsEqualThePhaseLessItsFloor)
 
     for (const auto cycles : { 0.0, 0.5, 1.0, 1.5, 1.0 - 1.0e-16, 2.0 - 1.0e-15 })
         expectWrapped (cycles, FastSine::wrapForwardStep (cycles));
+
+    // Centred: less the nearest whole number (halves to the even one), exactly, so within half a cycle of 0.
+    for (int i = 0; i < 200000; ++i)
+    {
+        for (const auto cycles : { anywhere (generator), small (generator), 2.5, -3.5, 0.5 })
+        {
+            const auto centred = FastSine::centreCycles (cycles);
+            EXPECT_EQ (centred, cycles - std::nearbyint (cycles)) << "at " << cycles;
+            EXPECT_LE (std::abs (centred), 0.5) << "at " << cycles;
+        }
+    }
 }
