@@ -68,8 +68,8 @@ void HealingReverb::process (float* left, float* right, int numSamples) noexcept
     const auto wet = std::clamp (mix, 0.0f, 1.0f);
     const auto dry = 1.0f - wet;
 
-    // A stretch at a time: the pre-delay, then each comb over the whole stretch (summing into its channel in comb
-    // order, as sample by sample), then each allpass over it in series, then the mix. The arithmetic of every sample
+    // A stretch at a time: the pre-delay, then each channel's combs over the whole stretch (summing in comb order,
+    // as sample by sample), then each allpass over it in series, then the mix. The arithmetic of every sample
     // is the same as the sample-by-sample order gives.
     for (int start = 0; start < numSamples; start += runSamples)
     {
@@ -91,11 +91,10 @@ void HealingReverb::process (float* left, float* right, int numSamples) noexcept
         std::fill_n (wetLeft.begin(), count, 0.0f);
         std::fill_n (wetRight.begin(), count, 0.0f);
 
-        for (std::size_t k = 0; k < numCombsPerChannel; ++k)
-            combs[k].process (combInput.data(), wetLeft.data(), count, feedback, damp1, damp2);
-
-        for (std::size_t k = numCombsPerChannel; k < 2 * numCombsPerChannel; ++k)
-            combs[k].process (combInput.data(), wetRight.data(), count, feedback, damp1, damp2);
+        CombFilter::processBank<numCombsPerChannel> (
+            combs.data(), combInput.data(), wetLeft.data(), count, feedback, damp1, damp2);
+        CombFilter::processBank<numCombsPerChannel> (
+            combs.data() + numCombsPerChannel, combInput.data(), wetRight.data(), count, feedback, damp1, damp2);
 
         for (int i = 0; i < count; ++i)
         {

@@ -218,7 +218,7 @@ int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
         amplitudeWobbles[i] = (float) (twoPi * am);
         wobbledHz[i] = (float) (twoPi * vib);
 
-        sub = FastSine::wrapCycles (sub + subStep);
+        sub = FastSine::centreCycles (sub + subStep);
         subPhases[i] = sub;
         subSines[i] = (float) sub;
     }
@@ -227,7 +227,7 @@ int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
     {
         amplitudeWobbles[i] = 1.0f + model.amDepth * FastSine::ofRadians (amplitudeWobbles[i]);
         wobbledHz[i] = frequency + model.vibratoDepth * FastSine::ofRadians (wobbledHz[i]);
-        subSines[i] = FastSine::ofCycles (subSines[i]);
+        subSines[i] = FastSine::ofCentredCycles (subSines[i]);
     }
 
     // The partials hold their level while the sustain lasts and decay after it: at most one change in the run.
@@ -264,33 +264,42 @@ int ResonatorVoice::renderRun (float* output, int numSamples) noexcept
         lastSample = rendered;
     }
 
-    alignas (16) std::array<float, maxRun> partialSums;
+    // The voice's samples: the partials under the attack and the amplitude wobble, the sub-octave under the attack,
+    // and over the first samples after a strike the noise burst (the only step that draws random numbers).
+    const auto numRendered = (size_t) lastSample + 1;
+    alignas (16) std::array<float, maxRun> samples;
 
-    for (size_t n = 0; n <= (size_t) lastSample; ++n)
-        partialSums[n] = (partialColumns[n * 4] + partialColumns[n * 4 + 2])
-                         + (partialColumns[n * 4 + 1] + partialColumns[n * 4 + 3]);
-
-    const double transientSeconds = (double) model.transientMs / 1000.0;
-    const bool hasTransient = model.transientMs > 0.0f;
-    const float subGain = subOctaveScale * velocity * model.subLevel;
-
-    for (size_t n = 0; n <= (size_t) lastSample; ++n)
+    for (size_t n = 0; n < numRendered; ++n)
     {
-        float sum = partialSums[n] * attacks[n] * amplitudeWobbles[n];
-
-        if (hasSubOctave)
-            sum += subGain * attacks[n] * subSines[n];
-
-        float noise = 0.0f;
-
-        if (hasTransient && times[n] < transientSeconds)
-        {
-            const double x = 1.0 - times[n] / transientSeconds;
-            noise = (2.0f * random.nextFloat() - 1.0f) * model.noiseLevel * (float) (x * x) * velocity;
-        }
-
-        output[n] += noise + sum;
+        const auto partialSum = (partialColumns[n * 4] + partialColumns[n * 4 + 2])
+                                + (partialColumns[n * 4 + 1] + partialColumns[n * 4 + 3]);
+        samples[n] = partialSum * attacks[n] * amplitudeWobbles[n];
     }
+
+    if (hasSubOctave)
+    {
+        const float subGain = subOctaveScale * velocity * model.subLevel;
+
+        for (size_t n = 0; n < numRendered; ++n)
+            samples[n] += subGain * attacks[n] * subSines[n];
+    }
+
+    size_t noiseEnd = 0;
+
+    if (model.transientMs > 0.0f)
+    {
+        const double transientSeconds = (double) model.transientMs / 1000.0;
+
+        for (; noiseEnd < numRendered && times[noiseEnd] < transientSeconds; ++noiseEnd)
+        {
+            const double x = 1.0 - times[noiseEnd] / transientSeconds;
+            const auto noise = (2.0f * random.nextFloat() - 1.0f) * model.noiseLevel * (float) (x * x) * velocity;
+            output[noiseEnd] += noise + samples[noiseEnd];
+        }
+    }
+
+    for (size_t n = noiseEnd; n < numRendered; ++n)
+        output[n] += samples[n];
 
     const auto last = (size_t) lastSample;
     time = times[last];

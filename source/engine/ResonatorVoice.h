@@ -98,7 +98,7 @@ private:
     double time = 0.0;        // seconds since the strike
     double amPhase = 0.0;     // cycles of the amplitude wobble, restarted by each strike
     double vibPhase = 0.0;    // cycles of the pitch wobble, running on across strikes
-    double subPhase = 0.0;    // cycles of the sub-octave, in [0, 1), running on across strikes
+    double subPhase = 0.0;    // cycles of the sub-octave, running on across strikes; kept centred, in [-1/2, 1/2]
     juce::Random random;      // the strike noise
     float sustainTime = 0.0f; // seconds
     bool infiniteSustain = false;
