@@ -95,4 +95,13 @@ inline float ofRadians (float radians) noexcept
     const auto nearest = (cycles + detail::doubleRounder) - detail::doubleRounder;
     return detail::sineOfReducedCycles ((float) (cycles - nearest));
 }
+/** Whether std::sin (radians) > 0, exactly, for |radians| below 10^15: the argument's position in the cycle, taken
+    in double precision, lies in the first half. (No float lies close enough to a multiple of pi for the double
+    reduction to misplace it, and the library sine keeps the sign of the true one.) For switches on a sine's sign,
+    which must not follow a polynomial's rounding across the zero. */
+inline bool isSinePositive (float radians) noexcept
+{
+    const auto cycles = (double) radians * detail::cyclesPerRadian;
+    return cycles - ((cycles + detail::doubleRounder) - detail::doubleRounder) > 0.0;
+}
 } // namespace FastSine

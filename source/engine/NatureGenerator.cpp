@@ -602,7 +602,11 @@ void NatureGenerator::renderForestRun (int variant, float* left, float* right, i
 
             for (const auto& voice : cricketVoices)
             {
-                const auto chirp = sineOf (i, voice.tonePhase) * (sineOf (i, voice.pulsePhase) > 0.0f ? 1.0f : 0.0f);
+                // On exactly while the library sine of oscillator()'s argument is above 0: a switch must not
+                // follow the polynomial sine's rounding across the zero.
+                const auto pulseRadians = (float) (lfoPhases[i * numLfoSlots + voice.pulsePhase] * twoPiDouble);
+                const auto isChirping = FastSine::isSinePositive (pulseRadians);
+                const auto chirp = sineOf (i, voice.tonePhase) * (isChirping ? 1.0f : 0.0f);
                 sumL += chirp * voice.panLeft;
                 sumR += chirp * voice.panRight;
             }

@@ -124,3 +124,25 @@ TEST (FastSine, WrapsEqualThePhaseLessItsFloor)
         }
     }
 }
+
+TEST (FastSine, SignOfTheSineMatchesTheLibrarySineExactly)
+{
+    // Every float near the multiples of pi up to 20 pi, where a rounding could move the sign, and a sweep between.
+    const auto expectSameSign = [] (float radians) {
+        EXPECT_EQ (FastSine::isSinePositive (radians), std::sin (radians) > 0.0f) << "at " << radians;
+    };
+
+    for (int k = -20; k <= 20; ++k)
+    {
+        auto radians = (float) (k * 3.141592653589793);
+
+        for (int step = 0; step < 64; ++step)
+            radians = std::nextafter (radians, -1.0e9f);
+
+        for (int step = 0; step < 128; ++step, radians = std::nextafter (radians, 1.0e9f))
+            expectSameSign (radians);
+    }
+
+    for (int i = -2000000; i <= 2000000; ++i)
+        expectSameSign ((float) i * 3.1e-5f);
+}
