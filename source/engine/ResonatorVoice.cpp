@@ -357,7 +357,9 @@ void ResonatorVoice::storeLanes() noexcept
 {
     for (size_t k = 0; k < (size_t) model.numPartials; ++k)
     {
-        model.partials[k].phase = FastSine::wrapCycles (lanePhases[k]);
+        // Back into [0, 1): a centred phase a hair below 0 would round up to a whole cycle, which is 0.
+        const auto phase = FastSine::wrapCycles (lanePhases[k]);
+        model.partials[k].phase = phase < 1.0 ? phase : 0.0;
         model.partials[k].level = laneLevels[k];
     }
 }
