@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -32,6 +33,29 @@ public:
             index = 0;
 
         return delayed - input;
+    }
+
+    /** Runs numSamples samples in place, as many calls of process() would. Audio thread. */
+    void process (float* samples, int numSamples) noexcept
+    {
+        for (int done = 0; done < numSamples;)
+        {
+            const auto count = std::min (numSamples - done, size - index);
+            auto* slots = buffer.data() + index;
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto input = samples[done + i];
+                const auto delayed = slots[i];
+                slots[i] = delayed * feedback + input;
+                samples[done + i] = delayed - input;
+            }
+
+            index += count;
+            if (index >= size)
+                index = 0;
+            done += count;
+        }
     }
 
 private:

@@ -1,5 +1,8 @@
 #include "engine/BeatGenerator.h"
 
+#include "engine/FastSine.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -41,55 +44,78 @@ void BeatGenerator::prepare (double newSampleRate) noexcept
         sampleRate = newSampleRate;
 }
 
-float BeatGenerator::advanceSine (double& phase, double frequencyHz) const noexcept
-{
-    return std::sin ((float) (twoPi * advancePhase (phase, frequencyHz / sampleRate)));
-}
-
 void BeatGenerator::process (float* left, float* right, int numSamples) noexcept
 {
-    if (numSamples < 1)
+    if (numSamples < 1 || (mode != binaural && mode != isochronic && mode != monaural))
         return;
 
     const auto leftHz = (double) (swapEars ? carrier + beat : carrier);
     const auto rightHz = (double) (swapEars ? carrier : carrier + beat);
 
-    switch (mode)
+    // A run at a time: the phases and the pulse sample by sample (each step depends on the last), the sines of the
+    // run in one vectorised loop, then the mix.
+    for (int start = 0; start < numSamples; start += maxRun)
     {
-        case binaural:
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto sineL = advanceSine (phaseL, leftHz);
-                const auto sineR = advanceSine (phaseR, rightHz);
-                left[i] += gain * sineL;
-                right[i] += gain * sineR;
-            }
-            break;
+        const auto count = (std::size_t) std::min (maxRun, numSamples - start);
+        auto* outL = left + start;
+        auto* outR = right + start;
 
-        case isochronic:
-            // One tone in both ears: the ear swap plays no part and the right phase stands still.
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto sine = advanceSine (phaseL, (double) carrier);
-                const auto position = (float) advancePhase (pulsePhase, (double) beat / sampleRate);
-                const auto out = pulseEnvelope (position) * sine;
-                left[i] += gain * out;
-                right[i] += gain * out;
-            }
-            break;
+        switch (mode)
+        {
+            case binaural:
+            case monaural:
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    sineArguments[i] = (float) (twoPi * advancePhase (phaseL, leftHz / sampleRate));
+                    secondArguments[i] = (float) (twoPi * advancePhase (phaseR, rightHz / sampleRate));
+                }
+                break;
 
-        case monaural:
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto sineL = advanceSine (phaseL, leftHz);
-                const auto sineR = advanceSine (phaseR, rightHz);
-                const auto mixed = (sineL + sineR) * monauralMix;
-                left[i] += gain * mixed;
-                right[i] += gain * mixed;
-            }
-            break;
+            case isochronic:
+            default:
+                // One tone in both ears: the ear swap plays no part and the right phase stands still.
+                for (std::size_t i = 0; i < count; ++i)
+                {
+                    sineArguments[i] = (float) (twoPi * advancePhase (phaseL, (double) carrier / sampleRate));
+                    envelope[i] = pulseEnvelope ((float) advancePhase (pulsePhase, (double) beat / sampleRate));
+                }
+                break;
+        }
 
-        default:
-            break;
+        for (std::size_t i = 0; i < count; ++i)
+            sineArguments[i] = FastSine::ofRadians (sineArguments[i]);
+
+        if (mode == isochronic)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const auto out = envelope[i] * sineArguments[i];
+                outL[i] += gain * out;
+                outR[i] += gain * out;
+            }
+
+            continue;
+        }
+
+        for (std::size_t i = 0; i < count; ++i)
+            secondArguments[i] = FastSine::ofRadians (secondArguments[i]);
+
+        if (mode == binaural)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                outL[i] += gain * sineArguments[i];
+                outR[i] += gain * secondArguments[i];
+            }
+        }
+        else
+        {
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const auto mixed = (sineArguments[i] + secondArguments[i]) * monauralMix;
+                outL[i] += gain * mixed;
+                outR[i] += gain * mixed;
+            }
+        }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -55,7 +57,7 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
 
 private:
-    float advanceSine (double& phase, double frequencyHz) const noexcept;
+    static constexpr int maxRun = 64; // samples rendered from one filling of the scratch arrays below
 
     double sampleRate = 44100.0;
     int mode = binaural;
@@ -66,6 +68,11 @@ private:
     double phaseL = 0.0;     // cycles: the left tone, and the isochronic carrier
     double phaseR = 0.0;     // cycles: the right tone (binaural and monaural only)
     double pulsePhase = 0.0; // cycles of the isochronic pulse (moves in isochronic mode only)
+
+    // Scratch: each sample's sine argument (then the sine) for the left or only tone, the right tone's, the pulse.
+    std::array<float, (size_t) maxRun> sineArguments {};
+    std::array<float, (size_t) maxRun> secondArguments {};
+    std::array<float, (size_t) maxRun> envelope {};
 
     JUCE_LEAK_DETECTOR (BeatGenerator)
 };

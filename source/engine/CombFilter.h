@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +37,61 @@ public:
             index = 0;
 
         return output;
+    }
+
+    /** Runs a bank of combs (such as the eight of one reverb channel) over numSamples samples, as many calls of
+        process() on each would: input holds x for each sample, fed to every comb, and each sample's outputs are added
+        to outputSums in bank order. All combs of a sample at once, so the input and the sum are loaded and stored
+        once for the bank. Audio thread. */
+    template <std::size_t numCombs>
+    static void processBank (CombFilter* bank,
+                             const float* input,
+                             float* outputSums,
+                             int numSamples,
+                             float feedback,
+                             float damp1,
+                             float damp2) noexcept
+    {
+        // In stretches that take no comb past the end of its line, so that the loop needs no wrap test.
+        for (int done = 0; done < numSamples;)
+        {
+            auto count = numSamples - done;
+            std::array<float*, numCombs> slots;
+            std::array<float, numCombs> stores;
+
+            for (std::size_t k = 0; k < numCombs; ++k)
+            {
+                count = std::min (count, bank[k].size - bank[k].index);
+                slots[k] = bank[k].buffer.data() + bank[k].index;
+                stores[k] = bank[k].filterStore;
+            }
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto x = input[done + i];
+                auto sum = outputSums[done + i];
+
+                for (std::size_t k = 0; k < numCombs; ++k)
+                {
+                    const auto output = slots[k][i];
+                    stores[k] = output * damp2 + stores[k] * damp1;
+                    slots[k][i] = stores[k] * feedback + x;
+                    sum += output;
+                }
+
+                outputSums[done + i] = sum;
+            }
+
+            for (std::size_t k = 0; k < numCombs; ++k)
+            {
+                bank[k].filterStore = stores[k];
+                bank[k].index += count;
+                if (bank[k].index >= bank[k].size)
+                    bank[k].index = 0;
+            }
+
+            done += count;
+        }
     }
 
 private:

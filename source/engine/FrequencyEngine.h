@@ -64,7 +64,38 @@ public:
     bool enabled = true;      // renders; switch it off with setEnabled (false) so the phases restart
 
 private:
+    // Rendering works on the oscillators that move in the block, packed into lanes (those playing a soft square
+    // first) in whole SSE registers, so that each step is a plain loop the compiler vectorises: the phases, then the
+    // sines of a run of samples at once, then the weighted sum.
+    static constexpr int laneWidth = 4;
+    static constexpr int maxLanes = (numOscillators + laneWidth - 1) / laneWidth * laneWidth;
+    static constexpr int numOvertones = 4; // harmonics 3, 5, 7 and 9 of a soft square
+    static constexpr int maxRun = 64;      // samples rendered from one filling of the scratch arrays
+
+    struct Lanes
+    {
+        int count = 0;          // oscillators that move in this block
+        int numSoftSquares = 0; // of them, the first ones, playing a soft square
+        bool hasTriangle = false;
+        bool stepsBelowOneCycle = true; // every step is in [0, 1): the phase wraps with one subtraction
+        std::array<int, (std::size_t) maxLanes> oscillator {};
+        alignas (16) std::array<double, (std::size_t) maxLanes> phases {};
+        alignas (16) std::array<double, (std::size_t) maxLanes> steps {};                          // cycles per sample
+        alignas (16) std::array<float, (std::size_t) maxLanes> sineWeights {};                     // of sin (2 pi p)
+        alignas (16) std::array<float, (std::size_t) maxLanes> triangleWeights {};                 // of the triangle
+        alignas (16) std::array<float, (std::size_t) (numOvertones* maxLanes)> overtoneWeights {}; // [n][lane]
+    };
+
     void updateHarmonics() noexcept;
+    void packLanes() noexcept;
+    template <int numGroups>
+    void renderRun (float* left, float* right, int numSamples) noexcept;
+
+    Lanes lanes;
+    alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> cyclePositions {}; // [sample][lane]
+    alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> sines {};          // [sample][lane]
+    alignas (16) std::array<float, (std::size_t) (maxRun* maxLanes)> overtoneSums {};   // [sample][lane]
+    alignas (16) std::array<float, (std::size_t) (maxRun* laneWidth)> columnSums {};    // [sample][column]
 
     std::array<float, numHarmonicSlots> harmonicGains {}; // gain of oscillator firstHarmonicOscillator + slot
     int numHarmonics = 0;

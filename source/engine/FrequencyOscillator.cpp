@@ -1,24 +1,6 @@
 #include "engine/FrequencyOscillator.h"
 
-#include <array>
 #include <cmath>
-
-namespace
-{
-// Every sine of the oscillator takes a single-precision argument built with this value of 2 pi.
-constexpr float twoPi = 6.2831855f;
-
-// The soft square is the series of a square wave cut after its ninth harmonic: odd harmonics n at amplitude 1 / n.
-constexpr std::array<int, 5> softSquareHarmonics { 1, 3, 5, 7, 9 };
-
-// A harmonic sounds only up to 45 % of the sample rate, so that none lands near or beyond the Nyquist frequency and
-// folds back as an inharmonic alias. Kept in single precision: the bound at 44.1 kHz is 19844.9995 Hz, just under
-// 19845 Hz, so the ninth harmonic of 2205 Hz is already left out.
-constexpr float softSquareBandLimit = 0.45f;
-
-// Brings the truncated series (peak about 0.93 with its ripple) to a peak of about 0.74.
-constexpr float softSquareLevel = 0.8f;
-} // namespace
 
 float FrequencyOscillator::process() noexcept
 {
@@ -43,16 +25,14 @@ float FrequencyOscillator::process() noexcept
 
 float FrequencyOscillator::softSquare (float cyclePosition) const noexcept
 {
-    const auto boundHz = sampleRate * (double) softSquareBandLimit;
     auto sum = 0.0f;
 
     for (const auto harmonic : softSquareHarmonics)
     {
-        const auto n = (float) harmonic;
-
-        if ((double) (n * frequency) > boundHz)
+        if (! isBelowBandLimit (harmonic, frequency, sampleRate))
             break; // the higher harmonics lie above the bound as well
 
+        const auto n = (float) harmonic;
         sum += std::sin ((cyclePosition * n) * twoPi) / n;
     }
 

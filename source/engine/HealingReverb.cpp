@@ -68,39 +68,52 @@ void HealingReverb::process (float* left, float* right, int numSamples) noexcept
     const auto wet = std::clamp (mix, 0.0f, 1.0f);
     const auto dry = 1.0f - wet;
 
-    for (int i = 0; i < numSamples; ++i)
+    // A stretch at a time: the pre-delay, then each channel's combs over the whole stretch (summing in comb order,
+    // as sample by sample), then each allpass over it in series, then the mix. The arithmetic of every sample
+    // is the same as the sample-by-sample order gives.
+    for (int start = 0; start < numSamples; start += runSamples)
     {
-        const auto inL = left[i];
-        const auto inR = right[i];
+        const auto count = std::min (runSamples, numSamples - start);
+        auto* inL = left + start;
+        auto* inR = right + start;
 
         // The ring holds exactly preDelaySize samples: what is read here went in that many samples ago.
-        auto& preDelaySlot = preDelay[(std::size_t) preDelayWriteIndex];
-        const auto delayed = preDelaySlot;
-        preDelaySlot = (inL + inR) * 0.5f;
+        for (int i = 0; i < count; ++i)
+        {
+            auto& preDelaySlot = preDelay[(std::size_t) preDelayWriteIndex];
+            combInput[(std::size_t) i] = preDelaySlot * inputGain;
+            preDelaySlot = (inL[i] + inR[i]) * 0.5f;
 
-        const auto combInput = delayed * inputGain;
-        auto sumL = 0.0f;
-        auto sumR = 0.0f;
+            if (++preDelayWriteIndex >= preDelaySize)
+                preDelayWriteIndex = 0;
+        }
 
-        for (std::size_t k = 0; k < numCombsPerChannel; ++k)
-            sumL += combs[k].process (combInput, feedback, damp1, damp2);
+        std::fill_n (wetLeft.begin(), count, 0.0f);
+        std::fill_n (wetRight.begin(), count, 0.0f);
 
-        for (std::size_t k = numCombsPerChannel; k < 2 * numCombsPerChannel; ++k)
-            sumR += combs[k].process (combInput, feedback, damp1, damp2);
+        CombFilter::processBank<numCombsPerChannel> (
+            combs.data(), combInput.data(), wetLeft.data(), count, feedback, damp1, damp2);
+        CombFilter::processBank<numCombsPerChannel> (
+            combs.data() + numCombsPerChannel, combInput.data(), wetRight.data(), count, feedback, damp1, damp2);
 
-        auto wetL = sumL * combSumScale;
-        auto wetR = sumR * combSumScale;
+        for (int i = 0; i < count; ++i)
+        {
+            wetLeft[(std::size_t) i] *= combSumScale;
+            wetRight[(std::size_t) i] *= combSumScale;
+        }
 
         for (std::size_t k = 0; k < numAllpassesPerChannel; ++k)
-            wetL = allpasses[k].process (wetL);
+            allpasses[k].process (wetLeft.data(), count);
 
         for (std::size_t k = numAllpassesPerChannel; k < 2 * numAllpassesPerChannel; ++k)
-            wetR = allpasses[k].process (wetR);
+            allpasses[k].process (wetRight.data(), count);
 
-        left[i] = inL * dry + (wetL + crossFeed * wetR) * wet;
-        right[i] = inR * dry + (wetR + crossFeed * wetL) * wet;
-
-        if (++preDelayWriteIndex >= preDelaySize)
-            preDelayWriteIndex = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto wetL = wetLeft[(std::size_t) i];
+            const auto wetR = wetRight[(std::size_t) i];
+            inL[i] = inL[i] * dry + (wetL + crossFeed * wetR) * wet;
+            inR[i] = inR[i] * dry + (wetR + crossFeed * wetL) * wet;
+        }
     }
 }

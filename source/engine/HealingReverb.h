@@ -49,10 +49,17 @@ public:
     float mix = 0.3f;     // 0..1: wet share of the output
 
 private:
+    // The longest stretch processed from one filling of the scratch buffers below.
+    static constexpr int runSamples = 256;
+
     double sampleRate = 44100.0;                                     // Hz
     std::array<CombFilter, 2 * numCombsPerChannel> combs;            // left channel first, then right
     std::array<AllpassFilter, 2 * numAllpassesPerChannel> allpasses; // left channel first, then right
     std::vector<float> preDelay;                                     // ring of the mono input
     int preDelaySize = 4410;                                         // samples
     int preDelayWriteIndex = 0;                                      // read, then overwritten, on each sample
+
+    std::array<float, (std::size_t) runSamples> combInput {}; // the delayed mono input, scaled, for each sample
+    std::array<float, (std::size_t) runSamples> wetLeft {};   // comb sums, then the allpass chains' outputs
+    std::array<float, (std::size_t) runSamples> wetRight {};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FastSine.h"
 #include "engine/ParameterIds.h"
 
 namespace
@@ -316,7 +317,14 @@ void NatureGenerator::process (float* left, float* right, int numSamples) noexce
             render ([this, variant] (float& l, float& r) { generateFireVariant (variant, l, r); });
             break;
         case 3:
-            render ([this, variant] (float& l, float& r) { generateForestVariant (variant, l, r); });
+            // The forest sounds whose extra draws no random numbers render a run at a time; the others (their draws
+            // interleave with the body's) sample by sample.
+            if (forestRows[(size_t) variant].extra == ForestExtra::stream
+                || forestRows[(size_t) variant].extra == ForestExtra::owlsAndInsects)
+                render ([this, variant] (float& l, float& r) { generateForestVariant (variant, l, r); });
+            else
+                for (int start = 0; start < numSamples; start += maxRun)
+                    renderForestRun (variant, left + start, right + start, std::min (maxRun, numSamples - start));
             break;
         default:
             render ([this, variant] (float& l, float& r) { generateWindVariant (variant, l, r); });
@@ -490,6 +498,166 @@ void NatureGenerator::generateForestVariant (int variant, float& left, float& ri
     right = bodyR * row.ambience * swell + leavesR * leavesGain * rustle * leavesLevel + extraR;
 }
 
+// The same sound as generateForestVariant with birdsong, crickets or no extra, a run at a time: the slow oscillators
+// and the extra's tones (which draw no random numbers) as vectorised loops over the run, the noise and its filters
+// sample by sample, in the order generateForestVariant draws them.
+void NatureGenerator::renderForestRun (int variant, float* left, float* right, int numSamples) noexcept
+{
+    const auto& row = forestRows[(size_t) variant];
+    const auto n = (size_t) numSamples;
+
+    // Each oscillator slot's step per sample; a slot this sound leaves alone steps by 0 and so stays where it is.
+    alignas (16) std::array<double, numLfoSlots> steps {};
+    const auto setRate = [this, &steps] (size_t slot, double rateHz) { steps[slot] = rateHz / sampleRate; };
+
+    setRate (0, ambienceHz);
+    setRate (1, (double) leavesLfoHz);
+
+    if (row.extra == ForestExtra::birds)
+    {
+        for (const auto& voice : birdVoices)
+        {
+            setRate (voice.tonePhase, voice.toneHz);
+            setRate (voice.gatePhase, voice.gateHz);
+        }
+    }
+    else if (row.extra == ForestExtra::crickets)
+    {
+        for (const auto& voice : cricketVoices)
+        {
+            setRate (voice.tonePhase, voice.toneHz);
+            setRate (voice.pulsePhase, voice.pulseHz);
+        }
+
+        setRate (cricketSwellPhase, cricketSwellHz);
+    }
+
+    // The phases, as advancePhase moves them (a phase above 1 wraps on the step that takes it there), and the sine
+    // of each, taken in cycles from the phase (within a few 1e-7 of the library sine of oscillator()'s argument).
+    // The slots up to the last one this sound moves; a count known only at run time also keeps the compiler from
+    // unrolling the loop into scalar code instead of vectorising it.
+    auto& phases = slots.lfoPhase;
+    size_t slotsInUse = 0;
+
+    for (size_t slot = 0; slot < numLfoSlots; ++slot)
+        if (steps[slot] != 0.0)
+            slotsInUse = slot + 1;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        for (size_t slot = 0; slot < slotsInUse; ++slot)
+        {
+            const auto advanced = phases[slot] + steps[slot];
+            phases[slot] = advanced + (advanced > 1.0 ? -1.0 : 0.0);
+            lfoPhases[i * numLfoSlots + slot] = phases[slot];
+        }
+    }
+
+    for (size_t j = 0; j < n * numLfoSlots; ++j)
+        lfoSines[j] = FastSine::ofCycles ((float) lfoPhases[j]);
+
+    const auto sineOf = [this] (size_t i, size_t slot) { return lfoSines[i * numLfoSlots + slot]; };
+
+    // The extra sound, before the body: it depends on nothing the body draws.
+    std::fill_n (extrasLeft.begin(), n, 0.0f);
+    std::fill_n (extrasRight.begin(), n, 0.0f);
+
+    if (row.extra == ForestExtra::birds)
+    {
+        for (const auto& voice : birdVoices)
+        {
+            // A closed gate adds nothing: a run in which this voice's gate stays shut is skipped.
+            auto isOpen = false;
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                gates[i] = birdGateScale * std::max (0.0f, sineOf (i, voice.gatePhase) - birdGateThreshold);
+                isOpen = isOpen || gates[i] > 0.0f;
+            }
+
+            if (! isOpen)
+                continue;
+
+            // The tone's phases gathered first, so that the loop over them vectorises.
+            for (size_t i = 0; i < n; ++i)
+                tonePhases[i] = lfoPhases[i * numLfoSlots + voice.tonePhase];
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto radians = tonePhases[i] * twoPiDouble;
+                const auto modulation = FastSine::ofRadians ((float) (voice.modulatingHarmonic * radians));
+                const auto tone = FastSine::ofRadians ((float) radians + birdModulationDepth * modulation);
+                const auto chirp = tone * gates[i] * birdLevel;
+                extrasLeft[i] += chirp * voice.panLeft;
+                extrasRight[i] += chirp * voice.panRight;
+            }
+        }
+    }
+    else if (row.extra == ForestExtra::crickets)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            auto sumL = 0.0f;
+            auto sumR = 0.0f;
+
+            for (const auto& voice : cricketVoices)
+            {
+                // On exactly while the library sine of oscillator()'s argument is above 0: a switch must not
+                // follow the polynomial sine's rounding across the zero.
+                const auto pulseRadians = (float) (lfoPhases[i * numLfoSlots + voice.pulsePhase] * twoPiDouble);
+                const auto isChirping = FastSine::isSinePositive (pulseRadians);
+                const auto chirp = sineOf (i, voice.tonePhase) * (isChirping ? 1.0f : 0.0f);
+                sumL += chirp * voice.panLeft;
+                sumR += chirp * voice.panRight;
+            }
+
+            const auto swell = cricketSwellBase + cricketSwellDepth * sineOf (i, cricketSwellPhase);
+            extrasLeft[i] = swell * sumL;
+            extrasRight[i] = swell * sumR;
+        }
+    }
+
+    // The body and the rustling leaves: four draws a sample, each through its one-pole filter at a fixed cut-off.
+    const auto bodyLeft = lowpassCoefficient (row.bodyCutHz);
+    const auto bodyRight = lowpassCoefficient (row.bodyCutHz * forestRightCutRatio);
+    const auto leaves = lowpassCoefficient (leavesCutHz);
+    auto generator = inlineRandom();
+    const auto ambience = row.ambience;
+    const auto outputGain = gain;
+
+    // The filter states in locals for the loop (the output buffers could otherwise alias them), stored back after.
+    auto bodyStateL = slots.lowpassL[0];
+    auto bodyStateR = slots.lowpassR[0];
+    auto leavesStateL = slots.highpassL[0];
+    auto leavesStateR = slots.highpassR[0];
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto swell = half + half * sineOf (i, 0);
+        const auto noiseL = generator.noise();
+        const auto noiseR = generator.noise();
+        const auto bodyL = onePole (bodyStateL, noiseL, bodyLeft);
+        const auto bodyR = onePole (bodyStateR, noiseR, bodyRight);
+
+        const auto rustle = std::max (0.0f, sineOf (i, 1) - leavesThreshold);
+        const auto leavesInL = generator.noise();
+        const auto leavesL = leavesInL - onePole (leavesStateL, leavesInL, leaves);
+        const auto leavesInR = generator.noise();
+        const auto leavesR = leavesInR - onePole (leavesStateR, leavesInR, leaves);
+
+        const auto l = bodyL * ambience * swell + leavesL * leavesGain * rustle * leavesLevel + extrasLeft[i];
+        const auto r = bodyR * ambience * swell + leavesR * leavesGain * rustle * leavesLevel + extrasRight[i];
+        left[i] += l * outputGain;
+        right[i] += r * outputGain;
+    }
+
+    slots.lowpassL[0] = bodyStateL;
+    slots.lowpassR[0] = bodyStateR;
+    slots.highpassL[0] = leavesStateL;
+    slots.highpassR[0] = leavesStateR;
+    random.setSeed (generator.seed);
+}
+
 void NatureGenerator::addBirds (float& extraLeft, float& extraRight) noexcept
 {
     for (const auto& voice : birdVoices)
@@ -645,11 +813,25 @@ float NatureGenerator::draw() noexcept
 float NatureGenerator::lowpass (float& state, float input, float cutoffHz) const noexcept
 {
     // Worked out afresh each sample from the cut-off in force, since several sounds sweep it.
+    return onePole (state, input, lowpassCoefficient (cutoffHz));
+}
+
+float NatureGenerator::lowpassCoefficient (float cutoffHz) const noexcept
+{
     const auto dt = 1.0f / (float) sampleRate;
     const auto rc = 1.0f / (twoPiFloat * cutoffHz);
-    const auto coefficient = dt / (rc + dt);
+    return dt / (rc + dt);
+}
+
+float NatureGenerator::onePole (float& state, float input, float coefficient) noexcept
+{
     state = state + (input - state) * coefficient;
     return state;
+}
+
+NatureGenerator::InlineRandom NatureGenerator::inlineRandom() const noexcept
+{
+    return { random.getSeed() };
 }
 
 float NatureGenerator::highpass (float& state, float input, float cutoffHz) const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include <juce_core/juce_core.h>
 
@@ -27,7 +28,8 @@ public:
         std::array<float, 2> lowpassR {};
         std::array<float, 2> highpassL {}; // the low-pass state inside each high-pass, left
         std::array<float, 2> highpassR {};
-        std::array<double, 8> lfoPhase {};     // cycles, 0..1 (a phase may rest on exactly 1.0 for one sample)
+        using LfoPhases = std::array<double, 8>;
+        LfoPhases lfoPhase {};                 // cycles, 0..1 (a phase may rest on exactly 1.0 for one sample)
         std::array<int, 2> eventCountdown {};  // samples until the next random event
         std::array<float, 2> eventEnvelope {}; // amplitude or envelope of the event under way
     };
@@ -74,7 +76,28 @@ private:
     void addCrickets (float& extraLeft, float& extraRight) noexcept;
     void addOwlsAndInsects (float& extraLeft, float& extraRight) noexcept;
 
+    void renderForestRun (int variant, float* left, float* right, int numSamples) noexcept;
+
+    // juce::Random's generator (JUCE 7's 48-bit linear congruential one), stepped inline from a copy of its seed:
+    // the very draws the member would give, without a library call for each. Copy the seed back when done.
+    struct InlineRandom
+    {
+        juce::int64 seed;
+
+        float nextFloat() noexcept
+        {
+            seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dULL + 11) & 0xffffffffffffULL);
+            const auto result = (float) (juce::uint32) (int) (seed >> 16) / ((float) 0xffffffffu + 1.0f);
+            return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
+        }
+
+        float noise() noexcept { return 2.0f * nextFloat() - 1.0f; }
+    };
+
     // Building blocks shared by every family.
+    InlineRandom inlineRandom() const noexcept;
+    float lowpassCoefficient (float cutoffHz) const noexcept;
+    static float onePole (float& state, float input, float coefficient) noexcept;
     float noise() noexcept;
     float draw() noexcept;
     float lowpass (float& state, float input, float cutoffHz) const noexcept;
@@ -83,11 +106,22 @@ private:
     float oscillator (double& phase, double rateHz) const noexcept;
     static bool eventStarts (int& countdown) noexcept;
 
+    static constexpr size_t numLfoSlots = std::tuple_size<Slots::LfoPhases>::value;
+    static constexpr int maxRun = 64; // samples rendered from one filling of the scratch arrays below
+
     double sampleRate = 44100.0;
     int type = 0;
     float gain = 0.5f;
     Slots slots;
     juce::Random random;
+
+    // Scratch for renderForestRun: per sample, each oscillator slot's phase and sine, a gate and the extra sound.
+    alignas (16) std::array<double, numLfoSlots * maxRun> lfoPhases {};
+    alignas (16) std::array<float, numLfoSlots * maxRun> lfoSines {};
+    alignas (16) std::array<double, maxRun> tonePhases {};
+    alignas (16) std::array<float, maxRun> gates {};
+    alignas (16) std::array<float, maxRun> extrasLeft {};
+    alignas (16) std::array<float, maxRun> extrasRight {};
 
     JUCE_LEAK_DETECTOR (NatureGenerator)
 };

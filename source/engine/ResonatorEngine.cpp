@@ -1,5 +1,7 @@
 #include "engine/ResonatorEngine.h"
 
+#include <algorithm>
+
 namespace
 {
 // Headroom for up to four voices of several partials each sounding together.
@@ -52,16 +54,21 @@ void ResonatorEngine::process (float* left, float* right, int numSamples) noexce
 
     const float outputGain = gain * outputScale;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The voices are summed in order 0 to 3 into a zeroed run, as they would be sample by sample.
+    for (int start = 0; start < numSamples; start += runSamples)
     {
-        float sum = 0.0f;
+        const auto count = std::min (runSamples, numSamples - start);
+        std::fill_n (mix.begin(), count, 0.0f);
 
         for (auto& voice : voices)
-            sum += voice.process();
+            voice.render (mix.data(), count);
 
-        const float out = sum * outputGain;
-        left[i] += out;
-        right[i] += out;
+        for (int i = 0; i < count; ++i)
+        {
+            const float out = mix[(size_t) i] * outputGain;
+            left[start + i] += out;
+            right[start + i] += out;
+        }
     }
 }
 

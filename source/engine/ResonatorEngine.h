@@ -62,7 +62,11 @@ public:
     }
 
 private:
+    // The voices render into this fixed run a stretch at a time, so a block of any length needs no allocation.
+    static constexpr int runSamples = 256;
+
     std::array<ResonatorVoice, numVoices> voices;
+    std::array<float, (size_t) runSamples> mix {};
     InstrumentType currentInstrument = InstrumentType::TibetanBowl;
     float rootFrequency = 432.0f; // Hz
     float gain = 1.0f;

@@ -313,23 +313,30 @@ void VeloraDozororizProcessor::renderChunk (
     const auto [resonatorSend, toneSend, entrainmentSend, returnLevel, blockGain] = levels;
 
     // The dry sum waits in the tone scratch until the reverb has run.
-    for (int i = 0; i < numSamples; ++i)
+    const auto mixSample = [&] (size_t i, float gR, float gF, float gE) {
+        s.sendLeft[i] = gR * s.resonatorLeft[i] * resonatorSend + gF * s.toneLeft[i] * toneSend
+                        + gE * s.entrainmentLeft[i] * entrainmentSend;
+        s.sendRight[i] = gR * s.resonatorRight[i] * resonatorSend + gF * s.toneRight[i] * toneSend
+                         + gE * s.entrainmentRight[i] * entrainmentSend;
+
+        s.toneLeft[i] = gR * s.resonatorLeft[i] + gF * s.toneLeft[i] + gE * s.entrainmentLeft[i];
+        s.toneRight[i] = gR * s.resonatorRight[i] + gF * s.toneRight[i] + gE * s.entrainmentRight[i];
+    };
+
+    if (resonatorFade.isSmoothing() || frequencyFade.isSmoothing() || entrainmentFade.isSmoothing())
     {
-        const auto gR = resonatorFade.getNextValue();
-        const auto gF = frequencyFade.getNextValue();
-        const auto gE = entrainmentFade.getNextValue();
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+            mixSample (i, resonatorFade.getNextValue(), frequencyFade.getNextValue(), entrainmentFade.getNextValue());
+    }
+    else
+    {
+        // No fade moving: the same gains for the whole chunk, and a loop the compiler vectorises.
+        const auto gR = resonatorFade.getTargetValue(); // what getNextValue() returns while no fade moves
+        const auto gF = frequencyFade.getTargetValue();
+        const auto gE = entrainmentFade.getTargetValue();
 
-        s.sendLeft[(size_t) i] = gR * s.resonatorLeft[(size_t) i] * resonatorSend
-                                 + gF * s.toneLeft[(size_t) i] * toneSend
-                                 + gE * s.entrainmentLeft[(size_t) i] * entrainmentSend;
-        s.sendRight[(size_t) i] = gR * s.resonatorRight[(size_t) i] * resonatorSend
-                                  + gF * s.toneRight[(size_t) i] * toneSend
-                                  + gE * s.entrainmentRight[(size_t) i] * entrainmentSend;
-
-        s.toneLeft[(size_t) i] =
-            gR * s.resonatorLeft[(size_t) i] + gF * s.toneLeft[(size_t) i] + gE * s.entrainmentLeft[(size_t) i];
-        s.toneRight[(size_t) i] =
-            gR * s.resonatorRight[(size_t) i] + gF * s.toneRight[(size_t) i] + gE * s.entrainmentRight[(size_t) i];
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
+            mixSample (i, gR, gF, gE);
     }
 
     reverb.process (s.sendLeft.data(), s.sendRight.data(), numSamples);

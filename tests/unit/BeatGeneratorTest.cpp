@@ -223,3 +223,109 @@ TEST (BeatGenerator, StaysFiniteAcrossRatesAndTheWholeParameterRange)
         }
     }
 }
+
+namespace
+{
+// The beat as the sound design describes it, one sample at a time with the library's single-precision sine, written
+// here on its own.
+struct ReferenceBeat
+{
+    double phaseL = 0.0, phaseR = 0.0, pulsePhase = 0.0;
+
+    static double advance (double& phase, double step)
+    {
+        phase += step;
+        if (phase > 1.0)
+            phase -= 1.0;
+        return phase;
+    }
+
+    static float sine (double phase) { return std::sin ((float) (6.283185307179586 * phase)); }
+
+    static float envelope (float p)
+    {
+        if (p < 0.05f)
+            return p / 0.05f;
+        if (p < 0.6f)
+            return 1.0f;
+        if (p < 0.65000004f)
+            return (0.65000004f - p) / 0.05f;
+        return 0.0f;
+    }
+
+    void process (int mode, float carrier, float beat, bool swap, float gain, double rate, float& left, float& right)
+    {
+        const auto fL = (double) (swap ? carrier + beat : carrier);
+        const auto fR = (double) (swap ? carrier : carrier + beat);
+
+        if (mode == BeatGenerator::isochronic)
+        {
+            const auto tone = sine (advance (phaseL, (double) carrier / rate));
+            const auto out = envelope ((float) advance (pulsePhase, (double) beat / rate)) * tone;
+            left += gain * out;
+            right += gain * out;
+            return;
+        }
+
+        const auto sineL = sine (advance (phaseL, fL / rate));
+        const auto sineR = sine (advance (phaseR, fR / rate));
+
+        if (mode == BeatGenerator::binaural)
+        {
+            left += gain * sineL;
+            right += gain * sineR;
+        }
+        else
+        {
+            const auto m = (sineL + sineR) * 0.5f;
+            left += gain * m;
+            right += gain * m;
+        }
+    }
+};
+} // namespace
+
+TEST (BeatGenerator, FollowsTheStraightforwardBeatSampleForSample)
+{
+    // Every mode, both ear orders, switching modes between blocks of several lengths: within 1e-5 of the reference
+    // on every sample over six seconds (the phases are kept across the mode changes on both sides).
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BeatGenerator generator;
+        generator.prepare (rate);
+        generator.setCarrier (200.0f);
+        generator.setBeat (7.5f);
+        generator.setGain (0.8f);
+        ReferenceBeat reference;
+
+        constexpr int modes[] = { BeatGenerator::binaural, BeatGenerator::isochronic, BeatGenerator::monaural };
+        constexpr int blockSizes[] = { 512, 1, 63, 64, 65, 3000 };
+        const auto numSamples = (int) (6.0 * rate);
+        double worst = 0.0;
+
+        for (int start = 0, block = 0; start < numSamples; ++block)
+        {
+            const auto mode = modes[(block / 7) % 3];
+            const auto swap = (block / 5) % 2 == 1;
+            generator.setMode (mode);
+            generator.setSwapEars (swap);
+
+            const auto count = std::min (blockSizes[block % 6], numSamples - start);
+            std::vector<float> left ((size_t) count), right ((size_t) count);
+            generator.process (left.data(), right.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                auto expectedL = 0.0f, expectedR = 0.0f;
+                reference.process (mode, 200.0f, 7.5f, swap, 0.8f, rate, expectedL, expectedR);
+                worst = std::max (worst, (double) std::abs (left[(size_t) i] - expectedL));
+                worst = std::max (worst, (double) std::abs (right[(size_t) i] - expectedR));
+            }
+
+            start += count;
+        }
+
+        EXPECT_LT (worst, 1.0e-5);
+    }
+}

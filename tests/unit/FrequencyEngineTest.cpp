@@ -316,3 +316,141 @@ TEST (FrequencyEngine, NeitherRenderingNorSettersAllocate)
     engine.setEnabled (false);
     EXPECT_EQ (allocations.getCount(), 0u);
 }
+
+namespace
+{
+// The tone generator as the sound design describes it, one sample at a time with the library's single-precision
+// sine, written here on its own: three user oscillators at weights 1, 0.7 and 0.5, and the sub-harmonics and
+// overtones of the main frequency.
+struct ReferenceOscillator
+{
+    double phase = 0.0;
+    float frequency = 0.0f;
+    int waveform = 0;
+    bool active = false;
+
+    float process (double sampleRate)
+    {
+        if (! active || frequency <= 0.0f)
+            return 0.0f;
+
+        phase += (double) frequency / sampleRate;
+        phase -= std::floor (phase);
+        const auto p = (float) phase;
+        constexpr float twoPi = 6.2831855f;
+
+        if (waveform == 1)
+            return 4.0f * std::abs (p - 0.5f) - 1.0f;
+
+        if (waveform != 2)
+            return std::sin (twoPi * p);
+
+        auto sum = 0.0f;
+        for (const auto n : { 1.0f, 3.0f, 5.0f, 7.0f, 9.0f })
+        {
+            if ((double) (n * frequency) > sampleRate * (double) 0.45f)
+                break;
+            sum += std::sin ((p * n) * twoPi) / n;
+        }
+        return 0.8f * sum;
+    }
+};
+
+struct ToneCase
+{
+    const char* name;
+    double sampleRate;
+    std::array<float, 3> hz; // main, second, third
+    int waveform;
+    float subLevel, overtoneLevel;
+};
+
+constexpr ToneCase toneCases[] = {
+    { "SoftSquaresWithEverything", 48000.0, { 220.0f, 330.0f, 440.0f }, 2, 1.0f, 1.0f },
+    { "SoftSquaresCutByTheBandLimit", 44100.0, { 2205.0f, 3000.0f, 7000.0f }, 2, 0.5f, 0.8f },
+    { "SinesWithOvertones", 96000.0, { 528.0f, 0.0f, 639.0f }, 0, 0.0f, 0.6f },
+    { "TrianglesWithSubs", 44100.0, { 110.0f, 165.0f, 0.0f }, 1, 0.7f, 0.0f },
+    { "UnknownWaveformPlaysSines", 48000.0, { 300.0f, 450.0f, 600.0f }, 7, 0.3f, 0.3f },
+    { "AboveTheSampleRate", 22050.0, { 12000.0f, 18000.0f, 15000.0f }, 2, 1.0f, 1.0f },
+    { "MainAlone", 48000.0, { 432.0f, 0.0f, 0.0f }, 0, 0.0f, 0.0f },
+};
+} // namespace
+
+TEST (FrequencyEngine, FollowsTheStraightforwardGeneratorSampleForSample)
+{
+    // Within 1e-5 of the reference on every sample over three seconds, blocks of several lengths, and every phase
+    // the same to the bit.
+    for (const auto& c : toneCases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = makeEngine (c.sampleRate, c.hz[0], c.subLevel, c.overtoneLevel);
+        engine.gain = 0.9f;
+
+        std::array<ReferenceOscillator, 11> reference {};
+        std::array<float, 11> weights {};
+
+        for (size_t k = 0; k < 3; ++k)
+        {
+            setExtraFrequency (engine, (int) k, c.hz[k]);
+            engine.oscillators[k].waveform = c.waveform;
+            reference[k] = { 0.0, c.hz[k], c.waveform, c.hz[k] > 0.0f };
+        }
+
+        weights[0] = 1.0f;
+        weights[1] = 0.7f;
+        weights[2] = 0.5f;
+        engine.setFrequency (c.hz[0]); // after setExtraFrequency switched oscillator 0 as an extra one
+
+        // Harmonics: sub-harmonics at 0.5 and 0.75 x, then overtones 2 to 5 x the main frequency.
+        size_t slot = 3;
+        const auto addHarmonic = [&] (float hz, float gain) {
+            reference[slot] = { 0.0, hz, 0, true };
+            weights[slot++] = gain;
+        };
+
+        if (c.hz[0] > 20.0f && c.subLevel > 0.01f)
+        {
+            addHarmonic (0.5f * c.hz[0], 0.7f * c.subLevel);
+            addHarmonic (0.75f * c.hz[0], 0.3f * c.subLevel);
+        }
+
+        if (c.overtoneLevel > 0.01f)
+        {
+            addHarmonic (2.0f * c.hz[0], c.overtoneLevel * 0.5f);
+            addHarmonic (3.0f * c.hz[0], c.overtoneLevel / 3.0f);
+            addHarmonic (4.0f * c.hz[0], c.overtoneLevel * 0.25f);
+            addHarmonic (5.0f * c.hz[0], c.overtoneLevel / 5.0f);
+        }
+
+        ASSERT_EQ ((int) slot - 3, engine.getNumHarmonics());
+
+        const auto numSamples = (int) (3.0 * c.sampleRate);
+        constexpr int blockSizes[] = { 512, 1, 63, 64, 65, 1000 };
+        double worst = 0.0;
+
+        for (int start = 0, block = 0; start < numSamples; ++block)
+        {
+            const auto count = std::min (blockSizes[block % 6], numSamples - start);
+            std::vector<float> left ((size_t) count), right ((size_t) count);
+            engine.process (left.data(), right.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                auto sum = 0.0f;
+                for (size_t k = 0; k < slot; ++k)
+                    sum += weights[k] * reference[k].process (c.sampleRate);
+
+                const auto expected = 0.9f * 0.4f * sum;
+                worst = std::max (worst, (double) std::abs (left[(size_t) i] - expected));
+                ASSERT_EQ (left[(size_t) i], right[(size_t) i]);
+            }
+
+            start += count;
+        }
+
+        EXPECT_LT (worst, 1.0e-5);
+
+        for (size_t k = 0; k < slot; ++k)
+            EXPECT_EQ (engine.oscillators[k].phase, reference[k].phase) << "oscillator " << k;
+    }
+}

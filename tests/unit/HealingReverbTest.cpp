@@ -371,3 +371,119 @@ TEST (HealingReverb, ProcessingNeverAllocatesNorDoesPreparingForAShorterOrEqualL
     reverb.process (block.left.data(), block.right.data(), blockSize);
     EXPECT_EQ (allocations.getCount(), 0u);
 }
+
+namespace
+{
+// The reverb as the sound design describes it, one sample at a time through sixteen combs and eight allpasses,
+// written here on its own with its own lines.
+class ReferenceReverb
+{
+public:
+    explicit ReferenceReverb (double sampleRate)
+    {
+        const auto scale = (float) (sampleRate / 44100.0);
+        const auto spread = (int) (23.0f * scale);
+        constexpr int combTunings[] = { 1557, 1617, 1491, 1422, 1277, 1356, 1188, 1116 };
+        constexpr int allpassTunings[] = { 556, 441, 341, 225 };
+
+        for (size_t k = 0; k < 8; ++k)
+        {
+            combs[k].line.assign ((size_t) (int) (scale * (float) combTunings[k]), 0.0f);
+            combs[k + 8].line.assign (combs[k].line.size() + (size_t) spread, 0.0f);
+        }
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            allpasses[k].line.assign ((size_t) (int) (scale * (float) allpassTunings[k]), 0.0f);
+            allpasses[k + 4].line.assign (allpasses[k].line.size() + (size_t) spread, 0.0f);
+        }
+
+        preDelay.assign ((size_t) (int) (sampleRate * 0.1), 0.0f);
+    }
+
+    void process (float& left, float& right, float decay, float damping, float width)
+    {
+        const auto feedback = decay * 0.49f + 0.5f;
+        const auto damp1 = damping * 0.4f;
+        const auto damp2 = 1.0f - damp1;
+
+        const auto inL = left, inR = right;
+        const auto p = preDelay[preDelayIndex];
+        preDelay[preDelayIndex] = (inL + inR) * 0.5f;
+        preDelayIndex = (preDelayIndex + 1) % preDelay.size();
+        const auto x = p * 0.15f;
+
+        auto sumL = 0.0f, sumR = 0.0f;
+        for (size_t k = 0; k < 16; ++k)
+        {
+            auto& comb = combs[k];
+            const auto o = comb.line[comb.index];
+            comb.store = o * damp2 + comb.store * damp1;
+            comb.line[comb.index] = comb.store * feedback + x;
+            comb.index = (comb.index + 1) % comb.line.size();
+            (k < 8 ? sumL : sumR) += o;
+        }
+
+        auto wetL = sumL * 0.125f, wetR = sumR * 0.125f;
+        for (size_t k = 0; k < 8; ++k)
+        {
+            auto& allpass = allpasses[k];
+            auto& v = k < 4 ? wetL : wetR;
+            const auto o = allpass.line[allpass.index];
+            allpass.line[allpass.index] = o * 0.5f + v;
+            allpass.index = (allpass.index + 1) % allpass.line.size();
+            v = o - v;
+        }
+
+        left = inL * 0.0f + (wetL + width * wetR) * 1.0f;
+        right = inR * 0.0f + (wetR + width * wetL) * 1.0f;
+    }
+
+private:
+    struct Line
+    {
+        std::vector<float> line;
+        size_t index = 0;
+        float store = 0.0f;
+    };
+
+    std::array<Line, 16> combs;
+    std::array<Line, 8> allpasses;
+    std::vector<float> preDelay;
+    size_t preDelayIndex = 0;
+};
+} // namespace
+
+TEST (HealingReverb, FollowsTheStraightforwardReverbToTheBit)
+{
+    // The same arithmetic in the same order for every sample, whatever the block lengths: equal to the bit.
+    for (const auto sampleRate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        auto reverb = makeWetReverb (sampleRate, 0.93f, 0.37f, 0.61f);
+        ReferenceReverb reference (sampleRate);
+
+        const auto numSamples = (int) (3.0 * sampleRate);
+        const auto inputL = noise (numSamples, 5, 0.5f);
+        const auto inputR = noise (numSamples, 6, 0.5f);
+        constexpr int blockSizes[] = { 512, 1, 255, 256, 257, 4000 };
+
+        for (int start = 0, block = 0; start < numSamples; ++block)
+        {
+            const auto count = std::min (blockSizes[block % 6], numSamples - start);
+            std::vector<float> left (inputL.begin() + start, inputL.begin() + start + count);
+            std::vector<float> right (inputR.begin() + start, inputR.begin() + start + count);
+            reverb.process (left.data(), right.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                auto expectedL = inputL[(size_t) (start + i)], expectedR = inputR[(size_t) (start + i)];
+                reference.process (expectedL, expectedR, 0.93f, 0.37f, 0.61f);
+                ASSERT_EQ (left[(size_t) i], expectedL) << "sample " << start + i;
+                ASSERT_EQ (right[(size_t) i], expectedR) << "sample " << start + i;
+            }
+
+            start += count;
+        }
+    }
+}

@@ -518,3 +518,159 @@ TEST (NatureGenerator, LevelsFollowTheVariantTables)
                    1.5 * rms (render (quieter, (int) testRate * 10).left));
     }
 }
+
+namespace
+{
+// "Forest Day - Birds", "Forest Night - Crickets" and "Forest - Wind Rustle" as the sound design describes them,
+// one sample at a time with the library's single-precision sine and the coefficients worked out afresh on every
+// sample, written here on their own. It draws from its own juce::Random, seeded like the generator's.
+class ReferenceForest
+{
+public:
+    ReferenceForest (double rate, juce::int64 seed)
+        : sampleRate (rate)
+    {
+        random.setSeed (seed);
+    }
+
+    void process (int sound, float gain, float& left, float& right)
+    {
+        struct Row
+        {
+            float ambience, bodyCutHz;
+        };
+        const Row row = sound == birds      ? Row { 0.15f, 600.0f }
+                        : sound == crickets ? Row { 0.08f, 400.0f }
+                                            : Row { 0.2f, 800.0f };
+
+        const auto swell = 0.5f + 0.5f * lfo (phases[0], 0.03);
+        const auto noiseL = noise();
+        const auto noiseR = noise();
+        const auto bodyL = lowpass (lowL, noiseL, row.bodyCutHz);
+        const auto bodyR = lowpass (lowR, noiseR, row.bodyCutHz * 1.05f);
+        const auto rustle = std::max (0.0f, lfo (phases[1], (double) 0.08f) - 0.3f);
+        const auto leavesInL = noise();
+        const auto leavesL = leavesInL - lowpass (highL, leavesInL, 2000.0f);
+        const auto leavesInR = noise();
+        const auto leavesR = leavesInR - lowpass (highR, leavesInR, 2000.0f);
+
+        auto extraL = 0.0f, extraR = 0.0f;
+
+        if (sound == birds)
+        {
+            struct Bird
+            {
+                double toneHz;
+                int tone;
+                double harmonic, gateHz;
+                int gate;
+                float panL, panR;
+            };
+            constexpr Bird voices[] = { { 2200.0, 2, 3.0, 0.2, 5, 0.75f, 0.25f },
+                                        { 3000.0, 3, 4.0, 0.35, 6, 0.35f, 0.65f },
+                                        { 3800.0, 4, 5.0, 0.5, 7, 0.6f, 0.4f } };
+
+            for (const auto& voice : voices)
+            {
+                const auto w = advance (phases[(size_t) voice.tone], voice.toneHz) * twoPi;
+                const auto gate = 7.0f * std::max (0.0f, lfo (phases[(size_t) voice.gate], voice.gateHz) - 0.85f);
+                const auto tone = std::sin ((float) w + 0.3f * std::sin ((float) (voice.harmonic * w)));
+                const auto chirp = tone * gate * 0.06f;
+                extraL += chirp * voice.panL;
+                extraR += chirp * voice.panR;
+            }
+        }
+        else if (sound == crickets)
+        {
+            const auto cricket1 = lfo (phases[2], 4200.0) * (lfo (phases[3], 12.0) > 0.0f ? 1.0f : 0.0f);
+            const auto cricket2 = lfo (phases[5], 3800.0) * (lfo (phases[4], 14.0) > 0.0f ? 1.0f : 0.0f);
+            const auto s = 0.6f + 0.4f * lfo (phases[6], 0.02);
+            extraL = s * (cricket1 * 0.04f + cricket2 * 0.03f);
+            extraR = s * (cricket1 * 0.03f + cricket2 * 0.04f);
+        }
+
+        left += (bodyL * row.ambience * swell + leavesL * 2.0f * rustle * 0.05f + extraL) * gain;
+        right += (bodyR * row.ambience * swell + leavesR * 2.0f * rustle * 0.05f + extraR) * gain;
+    }
+
+    std::array<double, 8> phases {};
+    float lowL = 0.0f, lowR = 0.0f, highL = 0.0f, highR = 0.0f;
+
+private:
+    static constexpr double twoPi = 6.283185307179586;
+
+    float noise() { return 2.0f * random.nextFloat() - 1.0f; }
+
+    float lowpass (float& state, float input, float cutoffHz) const
+    {
+        const auto dt = 1.0f / (float) sampleRate;
+        const auto rc = 1.0f / (6.2831855f * cutoffHz);
+        state = state + (input - state) * (dt / (rc + dt));
+        return state;
+    }
+
+    double advance (double& phase, double hz) const
+    {
+        phase += hz / sampleRate;
+        if (phase > 1.0)
+            phase -= 1.0;
+        return phase;
+    }
+
+    float lfo (double& phase, double hz) const { return std::sin ((float) (advance (phase, hz) * twoPi)); }
+
+    double sampleRate;
+    juce::Random random;
+};
+} // namespace
+
+TEST (NatureGenerator, ForestSoundsFollowTheStraightforwardGeneratorSampleForSample)
+{
+    // Same seed, same draws: within 1e-5 of the reference on every sample over four seconds (birds long enough for
+    // each gate to open), and the filter states and phases to the bit. Blocks of several lengths.
+    for (const auto sound : { birds, crickets, 20 })
+    {
+        for (const auto sampleRate : { 44100.0, 48000.0 })
+        {
+            SCOPED_TRACE (std::string (soundName (sound)) + " at " + std::to_string ((int) sampleRate));
+            auto generator = makeGenerator (sound, sampleRate);
+            generator.setGain (0.7f);
+            ReferenceForest reference (sampleRate, testSeed);
+
+            const auto numSamples = (int) (4.0 * sampleRate);
+            double worst = 0.0;
+            int start = 0;
+
+            constexpr int blockSizes[] = { 1, 37, 64, 500, 3000 };
+
+            for (int block = 0; start < numSamples; ++block)
+            {
+                const auto count = std::min (blockSizes[block % 5], numSamples - start);
+                std::vector<float> left ((size_t) count), right ((size_t) count);
+                generator.process (left.data(), right.data(), count);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    auto expectedL = 0.0f, expectedR = 0.0f;
+                    reference.process (sound, 0.7f, expectedL, expectedR);
+                    worst = std::max (worst, (double) std::abs (left[(size_t) i] - expectedL));
+                    worst = std::max (worst, (double) std::abs (right[(size_t) i] - expectedR));
+                }
+
+                start += count;
+            }
+
+            EXPECT_EQ (start, numSamples);
+            EXPECT_LT (worst, 1.0e-5);
+
+            const auto& slots = generator.getSlots();
+            EXPECT_EQ (slots.lowpassL[0], reference.lowL);
+            EXPECT_EQ (slots.lowpassR[0], reference.lowR);
+            EXPECT_EQ (slots.highpassL[0], reference.highL);
+            EXPECT_EQ (slots.highpassR[0], reference.highR);
+
+            for (size_t slot = 0; slot < reference.phases.size(); ++slot)
+                EXPECT_EQ (slots.lfoPhase[slot], reference.phases[slot]) << "phase " << slot;
+        }
+    }
+}

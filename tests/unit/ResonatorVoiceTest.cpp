@@ -269,3 +269,195 @@ TEST (ResonatorVoice, PhasesStayWithinOneCycleAboveTheSampleRateAndBelowZeroHz)
         }
     }
 }
+
+namespace
+{
+// The voice as the sound design describes it, one sample at a time with the library's single-precision sine and
+// exponential, written out here on its own from the test's copy of the tables. It leaves out the strike noise (its
+// random draws cannot be repeated), so it is compared after the burst; the start phases are read from the voice.
+class ReferenceVoice
+{
+public:
+    ReferenceVoice (const expected::Instrument& instrumentToPlay,
+                    const InstrumentModel& struck,
+                    double rate,
+                    float pitchHz,
+                    float strikeVelocity)
+        : instrument (instrumentToPlay),
+          sampleRate (rate),
+          frequency (pitchHz),
+          velocity (strikeVelocity)
+    {
+        for (int i = 0; i < instrument.numPartials; ++i)
+        {
+            phases[(size_t) i] = struck.partials[(size_t) i].phase;
+            levels[(size_t) i] = instrument.partials[(size_t) i].amplitude * velocity;
+        }
+    }
+
+    float process (float sustainSeconds, bool holdsForever)
+    {
+        if (! active)
+            return 0.0f;
+
+        const auto& tone = instrument.tone;
+        const double dt = 1.0 / sampleRate;
+        time += dt;
+
+        const float attackSeconds = tone.attackMs / 1000.0f;
+        const float attack = time < attackSeconds ? (float) (time / attackSeconds) : 1.0f;
+
+        amPhase += tone.amRate * dt;
+        vibPhase += tone.vibratoRate * dt;
+        const float wobble = 1.0f + tone.amDepth * sine (amPhase);
+        const float hz = frequency + tone.vibratoDepth * sine (vibPhase);
+
+        const bool decays = ! (holdsForever || (sustainSeconds > 0.0f && time < sustainSeconds));
+        volatile float rate = (float) sampleRate; // keeps the exponentials at run time, in single precision
+        bool anyAudible = false;
+        float sum = 0.0f;
+
+        for (int i = 0; i < instrument.numPartials; ++i)
+        {
+            const auto& row = instrument.partials[(size_t) i];
+            auto& level = levels[(size_t) i];
+            auto& phase = phases[(size_t) i];
+
+            if (! (level >= floorLevel))
+                continue;
+
+            anyAudible = true;
+
+            if (decays)
+                level *= std::exp (-row.decay / (tone.decayScale * rate));
+
+            phase += (row.ratio * hz + row.detuneHz) / sampleRate;
+            phase -= std::floor (phase);
+            sum += level * sine (phase) * attack * wobble;
+        }
+
+        if (tone.subLevel > 0.0f)
+        {
+            subPhase += frequency * 0.5 / sampleRate;
+            subPhase -= std::floor (subPhase);
+            sum += 0.3f * velocity * tone.subLevel * attack * sine (subPhase);
+        }
+
+        if (! anyAudible && ! holdsForever)
+            active = false;
+
+        return sum;
+    }
+
+    bool isActive() const { return active; }
+    float levelOf (int partial) const { return levels[(size_t) partial]; }
+
+private:
+    static float sine (double cycles) { return std::sin ((float) (6.283185307179586 * cycles)); }
+
+    const expected::Instrument& instrument;
+    double sampleRate;
+    float frequency, velocity;
+    std::array<double, 14> phases {};
+    std::array<float, 14> levels {};
+    double time = 0.0, amPhase = 0.0, vibPhase = 0.0, subPhase = 0.0;
+    bool active = true;
+};
+
+struct ReferenceCase
+{
+    const char* name;
+    InstrumentType type;
+    float rootHz;
+    double sampleRate;
+    float velocity;
+    float sustainSeconds;
+    bool holdsForever;
+    int blockSize; // 0: one process() call per sample
+    double seconds;
+};
+
+constexpr ReferenceCase referenceCases[] = {
+    { "TibetanBowl", InstrumentType::TibetanBowl, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "CrystalBowl", InstrumentType::CrystalBowl, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "Gong", InstrumentType::Gong, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "TempleBell", InstrumentType::TempleBell, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "TuningFork", InstrumentType::TuningFork, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "DronePad", InstrumentType::DronePad, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "Didgeridoo", InstrumentType::Didgeridoo, 432.0f, 48000.0, 1.0f, 0.0f, false, 512, 3.0 },
+    { "GongHeldForever", InstrumentType::Gong, 220.0f, 44100.0, 0.8f, 0.0f, true, 37, 3.0 },
+    { "BowlSustainedThenDecaying", InstrumentType::TibetanBowl, 300.0f, 44100.0, 0.7f, 0.5f, false, 100, 2.0 },
+    { "BellSampleBySample", InstrumentType::TempleBell, 528.0f, 96000.0, 1.0f, 0.0f, false, 0, 1.0 },
+    { "GongAboveTheSampleRate", InstrumentType::Gong, 12000.0f, 22050.0, 1.0f, 0.0f, false, 256, 1.0 },
+    { "DidgeridooBelowZeroHz", InstrumentType::Didgeridoo, 0.0f, 44100.0, 1.0f, 0.0f, true, 512, 2.0 },
+    { "QuietBellEnds", InstrumentType::TempleBell, 432.0f, 48000.0, 1.3e-4f, 0.0f, false, 333, 3.0 },
+};
+} // namespace
+
+TEST (ResonatorVoice, FollowsTheStraightforwardVoiceSampleForSample)
+{
+    // Within 1e-5 of the reference on every sample after the noise burst (within the burst's peak before it), the
+    // same levels to the bit, and the same last sample.
+    constexpr double tolerance = 1.0e-5;
+
+    for (const auto& c : referenceCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto& instrument = instrumentRow (c.type);
+
+        ResonatorVoice voice;
+        voice.setSampleRate (c.sampleRate);
+        voice.setSustainTime (c.sustainSeconds);
+        voice.setInfiniteSustain (c.holdsForever);
+        voice.strike (c.type, c.rootHz, c.velocity);
+        ReferenceVoice reference (instrument, voice.getModel(), c.sampleRate, c.rootHz, c.velocity);
+
+        const auto numSamples = (long) (c.seconds * c.sampleRate);
+        const auto burstSeconds = (double) instrument.tone.transientMs / 1000.0;
+        const auto burstPeak = instrument.tone.noiseLevel * c.velocity;
+        std::vector<float> block ((size_t) std::max (c.blockSize, 1));
+        double worstAfterBurst = 0.0;
+        long lastSounding = -1, referenceEnd = -1;
+
+        for (long start = 0; start < numSamples; start += (long) block.size())
+        {
+            const auto count = (int) std::min ((long) block.size(), numSamples - start);
+            std::fill (block.begin(), block.end(), 0.0f);
+
+            if (c.blockSize == 0)
+                block[0] = voice.process();
+            else
+                voice.render (block.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const auto sampleIndex = start + i;
+                const auto expectedSample = reference.process (c.sustainSeconds, c.holdsForever);
+                const auto difference = std::abs ((double) block[(size_t) i] - expectedSample);
+
+                if ((double) (sampleIndex + 1) / c.sampleRate > burstSeconds)
+                    worstAfterBurst = std::max (worstAfterBurst, difference);
+                else
+                    ASSERT_LE (difference, burstPeak + tolerance) << "sample " << sampleIndex;
+
+                if (referenceEnd < 0 && ! reference.isActive())
+                    referenceEnd = sampleIndex;
+
+                if (block[(size_t) i] != 0.0f)
+                    lastSounding = sampleIndex;
+            }
+        }
+
+        EXPECT_LT (worstAfterBurst, tolerance);
+        EXPECT_EQ (voice.isActive(), reference.isActive());
+
+        // In its last sample an ending voice still sounds its sub-octave; after it, nothing.
+        if (referenceEnd >= 0)
+        {
+            EXPECT_EQ (lastSounding, referenceEnd);
+        }
+
+        for (int i = 0; i < instrument.numPartials; ++i)
+            EXPECT_EQ (voice.getModel().partials[(size_t) i].level, reference.levelOf (i)) << "partial " << i + 1;
+    }
+}
