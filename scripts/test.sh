@@ -7,10 +7,11 @@ jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
 
-# The benchmarks are measured by hand (see bench/README.md); here they only have to run.
+# The benchmarks are measured by hand (see bench/README.md); here they only have to run and print.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON
 cmake --build "$build" -j "$jobs"
 "$build/bench/velora_bench" --benchmark_min_time=0.01 --benchmark_format=console
+"$root/scripts/callgrind.sh" "$build" # instructions per output sample: printed, not asserted
 
 # ThreadSanitizer over the tests that drive the processor from two threads at once.
 tsan="$root/build-tsan"
