@@ -46,41 +46,41 @@ std::atomic<float>& rawValue (juce::AudioProcessorValueTreeState& apvts, const c
 
 namespace Ids = velora::ParameterIds;
 
-VeloraDozororizProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& apvts)
-    : masterGain (rawValue (apvts, Ids::masterGain)),
-      resEnabled (rawValue (apvts, Ids::resEnabled)),
-      resGain (rawValue (apvts, Ids::resGain)),
-      resRootFreq (rawValue (apvts, Ids::resRootFreq)),
-      resInstrument (rawValue (apvts, Ids::resInstrument)),
-      resInfSustain (rawValue (apvts, Ids::resInfSustain)),
-      resSustainTime (rawValue (apvts, Ids::resSustainTime)),
-      freqEnabled (rawValue (apvts, Ids::freqEnabled)),
-      freqGain (rawValue (apvts, Ids::freqGain)),
-      freqHz (rawValue (apvts, Ids::freqHz)),
-      freqHz2 (rawValue (apvts, Ids::freqHz2)),
-      freqHz3 (rawValue (apvts, Ids::freqHz3)),
-      freqWaveform (rawValue (apvts, Ids::freqWaveform)),
-      freqSub (rawValue (apvts, Ids::freqSub)),
-      freqOvertone (rawValue (apvts, Ids::freqOvertone)),
-      entEnabled (rawValue (apvts, Ids::entEnabled)),
-      entGain (rawValue (apvts, Ids::entGain)),
-      entCarrier (rawValue (apvts, Ids::entCarrier)),
-      entBeat (rawValue (apvts, Ids::entBeat)),
-      entBrainwave (rawValue (apvts, Ids::entBrainwave)),
-      entMode (rawValue (apvts, Ids::entMode)),
-      entSwapEars (rawValue (apvts, Ids::entSwapEars)),
-      entNature (rawValue (apvts, Ids::entNature)),
-      entNatureGain (rawValue (apvts, Ids::entNatureGain)),
-      breathPattern (rawValue (apvts, Ids::breathPattern)),
-      breathDepth (rawValue (apvts, Ids::breathDepth)),
-      sessionTime (rawValue (apvts, Ids::sessionTime)),
-      reverbDecay (rawValue (apvts, Ids::reverbDecay)),
-      reverbDamp (rawValue (apvts, Ids::reverbDamp)),
-      reverbMix (rawValue (apvts, Ids::reverbMix)),
-      reverbWidth (rawValue (apvts, Ids::reverbWidth)),
-      resReverbSend (rawValue (apvts, Ids::resReverbSend)),
-      freqReverbSend (rawValue (apvts, Ids::freqReverbSend)),
-      entReverbSend (rawValue (apvts, Ids::entReverbSend))
+VeloraDozororizProcessor::ParameterValues::ParameterValues (juce::AudioProcessorValueTreeState& tree)
+    : masterGain (rawValue (tree, Ids::masterGain)),
+      resEnabled (rawValue (tree, Ids::resEnabled)),
+      resGain (rawValue (tree, Ids::resGain)),
+      resRootFreq (rawValue (tree, Ids::resRootFreq)),
+      resInstrument (rawValue (tree, Ids::resInstrument)),
+      resInfSustain (rawValue (tree, Ids::resInfSustain)),
+      resSustainTime (rawValue (tree, Ids::resSustainTime)),
+      freqEnabled (rawValue (tree, Ids::freqEnabled)),
+      freqGain (rawValue (tree, Ids::freqGain)),
+      freqHz (rawValue (tree, Ids::freqHz)),
+      freqHz2 (rawValue (tree, Ids::freqHz2)),
+      freqHz3 (rawValue (tree, Ids::freqHz3)),
+      freqWaveform (rawValue (tree, Ids::freqWaveform)),
+      freqSub (rawValue (tree, Ids::freqSub)),
+      freqOvertone (rawValue (tree, Ids::freqOvertone)),
+      entEnabled (rawValue (tree, Ids::entEnabled)),
+      entGain (rawValue (tree, Ids::entGain)),
+      entCarrier (rawValue (tree, Ids::entCarrier)),
+      entBeat (rawValue (tree, Ids::entBeat)),
+      entBrainwave (rawValue (tree, Ids::entBrainwave)),
+      entMode (rawValue (tree, Ids::entMode)),
+      entSwapEars (rawValue (tree, Ids::entSwapEars)),
+      entNature (rawValue (tree, Ids::entNature)),
+      entNatureGain (rawValue (tree, Ids::entNatureGain)),
+      breathPattern (rawValue (tree, Ids::breathPattern)),
+      breathDepth (rawValue (tree, Ids::breathDepth)),
+      sessionTime (rawValue (tree, Ids::sessionTime)),
+      reverbDecay (rawValue (tree, Ids::reverbDecay)),
+      reverbDamp (rawValue (tree, Ids::reverbDamp)),
+      reverbMix (rawValue (tree, Ids::reverbMix)),
+      reverbWidth (rawValue (tree, Ids::reverbWidth)),
+      resReverbSend (rawValue (tree, Ids::resReverbSend)),
+      freqReverbSend (rawValue (tree, Ids::freqReverbSend)),
+      entReverbSend (rawValue (tree, Ids::entReverbSend))
 {
 }
 
@@ -310,7 +310,12 @@ void VeloraDozororizProcessor::renderChunk (
     frequencyEngine.process (s.toneLeft.data(), s.toneRight.data(), numSamples);
     entrainmentEngine.process (s.entrainmentLeft.data(), s.entrainmentRight.data(), numSamples);
 
-    const auto [resonatorSend, toneSend, entrainmentSend, returnLevel, blockGain] = levels;
+    // Plain copies rather than a structured binding: the lambda below captures them.
+    const auto resonatorSend = levels.resonatorSend;
+    const auto toneSend = levels.toneSend;
+    const auto entrainmentSend = levels.entrainmentSend;
+    const auto returnLevel = levels.returnLevel;
+    const auto blockGain = levels.blockGain;
 
     // The dry sum waits in the tone scratch until the reverb has run.
     const auto mixSample = [&] (size_t i, float gR, float gF, float gE) {
