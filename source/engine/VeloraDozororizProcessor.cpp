@@ -36,6 +36,16 @@ float plain (const std::atomic<float>& value) noexcept
     return value.load (std::memory_order_relaxed);
 }
 
+// A stored value as the parameter itself holds it when a host writes it: clamped to its range, on the nearest step,
+// a switch 0 or 1 and a choice a whole index. The tree keeps what it is given whenever the parameter's value does not
+// change, so an off-grid value must never enter it: the next save would write it again.
+float onParameterGrid (const juce::RangedAudioParameter& parameter, double storedValue)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto clamped = (float) juce::jlimit ((double) range.start, (double) range.end, storedValue);
+    return parameter.convertFrom0to1 (parameter.convertTo0to1 (clamped));
+}
+
 std::atomic<float>& rawValue (juce::AudioProcessorValueTreeState& apvts, const char* id)
 {
     auto* value = apvts.getRawParameterValue (id);
@@ -509,12 +519,12 @@ void VeloraDozororizProcessor::restoreParameters (const juce::XmlElement& stateX
             continue;
 
         // A missing value means the default; so does a non-finite one, which must never reach a parameter.
-        auto value = (double) parameter->convertFrom0to1 (parameter->getDefaultValue());
+        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
         if (element->hasAttribute (valueAttribute))
         {
             const auto stored = element->getDoubleAttribute (valueAttribute);
             if (std::isfinite (stored))
-                value = stored;
+                value = onParameterGrid (*parameter, stored);
         }
 
         merged.getChildWithProperty (idAttribute, id).setProperty (valueAttribute, value, nullptr);

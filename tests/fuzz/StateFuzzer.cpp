@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the processor as a saved state, then saves and restores again. Traps on anything a host
-// must never see: a crash, a hang (libFuzzer's -timeout), a non-finite parameter, a parameter off its grid, or a
-// saved state that does not restore to the same values.
+// must never see: a crash, a hang (libFuzzer's -timeout), a non-finite parameter, a parameter off its grid, a save
+// that writes other values than the parameters hold, or a saved state that does not restore to the same values.
 
 #include <cmath>
 #include <cstdint>
@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     f.restored.getStateInformation (saved);
     f.roundTrip.setStateInformation (saved.getData(), (int) saved.getSize());
 
+    // What the next save writes is what the parameters hold: on their grids, never a damaged block's raw text.
+    const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    check (savedXml != nullptr);
+
     const auto& parameters = f.restored.getParameters();
     for (int i = 0; i < parameters.size(); ++i)
     {
@@ -60,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         check (std::isfinite (value));
         check (isOnGrid (*parameter, value));
         check (f.roundTrip.apvts.getRawParameterValue (id)->load() == value);
+
+        const auto* savedElement = savedXml->getChildByAttribute ("id", id);
+        check (savedElement != nullptr);
+        check ((float) savedElement->getDoubleAttribute ("value") == value);
     }
     return 0;
 }

@@ -174,17 +174,59 @@ TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
     }
 }
 
-TEST (ProcessorState, OutOfRangeValuesAreBroughtOntoTheGrid)
+TEST (ProcessorState, RestoredValuesLandOnTheirGridLiveAndInTheNextSave)
 {
-    VeloraDozororizProcessor processor;
-    restore (
-        processor,
-        blockFromXmlText (R"(<Parameters><PARAM id="sessionTime" value="100"/><PARAM id="freqHz" value="1e9"/>)"
-                          R"(<PARAM id="entNature" value="-3"/><PARAM id="resEnabled" value="0.7"/></Parameters>)"));
-    EXPECT_FLOAT_EQ (raw (processor, "sessionTime"), 90.0f);
-    EXPECT_FLOAT_EQ (raw (processor, "freqHz"), 12000.0f);
-    EXPECT_FLOAT_EQ (raw (processor, "entNature"), 0.0f);
-    EXPECT_FLOAT_EQ (raw (processor, "resEnabled"), 1.0f);
+    // One parameter of each kind, with the value a host reads after the restore worked out by hand from its range:
+    // clamped to the ends, then the nearest step (a switch becomes 0 or 1, a choice a whole index).
+    struct GridCase
+    {
+        const char* id;
+        const char* storedText;
+        float expected;
+        float other; // another value the parameter may hold before the restore
+    };
+    constexpr GridCase cases[] {
+        { "resRootFreq", "-5", 0.0f, 432.0f }, // skewed frequency, steps of 0.01 Hz
+        { "resRootFreq", "20000", 12000.0f, 432.0f },
+        { "resRootFreq", "1e300", 12000.0f, 432.0f },
+        { "resRootFreq", "136.104", 136.1f, 432.0f },
+        { "sessionTime", "-100", 0.0f, 600.0f }, // steps of 30 seconds
+        { "sessionTime", "5000", 3600.0f, 600.0f },
+        { "sessionTime", "100", 90.0f, 600.0f },
+        { "resEnabled", "-2", 0.0f, 1.0f }, // switch
+        { "resEnabled", "3", 1.0f, 0.0f },
+        { "resEnabled", "0.6", 1.0f, 0.0f },
+        { "resEnabled", "0.3", 0.0f, 1.0f },
+        { "entBrainwave", "-3", 0.0f, 2.0f }, // choice of six
+        { "entBrainwave", "9", 5.0f, 2.0f },
+        { "entBrainwave", "3.4", 3.0f, 2.0f },
+        { "resSustainTime", "-1", 0.0f, 60.0f }, // skewed time, whole seconds
+        { "resSustainTime", "4000", 1800.0f, 60.0f },
+        { "resSustainTime", "12.4", 12.0f, 60.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto heldBefore : { c.expected, c.other })
+        {
+            SCOPED_TRACE (juce::String (c.id) + " = " + c.storedText + " onto " + juce::String (heldBefore));
+            VeloraDozororizProcessor processor;
+            setPlain (processor, c.id, heldBefore);
+            ASSERT_FLOAT_EQ (raw (processor, c.id), heldBefore);
+
+            restore (processor,
+                     blockFromXmlText (juce::String (R"(<Parameters><PARAM id=")") + c.id + R"(" value=")"
+                                       + c.storedText + R"("/></Parameters>)"));
+            EXPECT_FLOAT_EQ (raw (processor, c.id), c.expected);
+
+            const auto block = save (processor);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            ASSERT_NE (xml, nullptr);
+            const auto* saved = xml->getChildByAttribute ("id", c.id);
+            ASSERT_NE (saved, nullptr);
+            EXPECT_FLOAT_EQ ((float) saved->getDoubleAttribute ("value"), c.expected);
+        }
+    }
 }
 
 TEST (ProcessorState, ForeignContentDoesNotSurviveIntoTheNextSave)
