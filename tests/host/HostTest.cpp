@@ -133,22 +133,157 @@ TEST_F (HostedPlugin, StateRoundTripBetweenTwoInstances)
             << expectedParameters[i].name;
 }
 
-TEST_F (HostedPlugin, BypassSilencesTheOutput)
+TEST_F (HostedPlugin, EveryChoiceItemAsAHostShowsIt)
+{
+    // Every item, in index order, written out here: a misspelt or misplaced item changes what users see in their
+    // automation lanes and which sound a saved index plays.
+    struct ChoiceList
+    {
+        const char* id;
+        std::vector<const char*> items;
+    };
+    const ChoiceList lists[] {
+        { ParameterIds::resInstrument,
+          { "Tibetan Bowl", "Crystal Bowl", "Gong", "Temple Bell", "Tuning Fork", "Drone/Pad", "Didgeridoo" } },
+        { ParameterIds::freqWaveform, { "Sine", "Triangle", "Soft Square" } },
+        { ParameterIds::entBrainwave, { "Delta", "Theta", "Alpha", "Beta", "Gamma", "Custom" } },
+        { ParameterIds::entMode, { "Binaural", "Isochronic", "Monaural" } },
+        { ParameterIds::entNature,
+          { "None",
+            "Light Rain",
+            "Heavy Rain",
+            "Thunderstorm",
+            "Rain on Roof",
+            "Rain in Forest",
+            "Calm Waves",
+            "Rough Surf",
+            "Underwater",
+            "Seaside",
+            "Tropical Shore",
+            "Campfire",
+            "Fireplace",
+            "Bonfire",
+            "Ember Glow",
+            "Torch",
+            "Forest Day - Birds",
+            "Forest Day - Stream",
+            "Forest Night - Crickets",
+            "Forest Night - Owls",
+            "Forest - Wind Rustle",
+            "Gentle Breeze",
+            "Strong Wind",
+            "Mountain Wind",
+            "Desert Wind",
+            "Cave Wind" } },
+        { ParameterIds::breathPattern,
+          { "Off", "Relaxed (4-4)", "Deep (4-7-8)", "Energizing (2-2)", "Box (4-4-4-4)", "Custom" } },
+    };
+
+    for (const auto& list : lists)
+    {
+        auto& choice = parameter (list.id);
+        EXPECT_EQ (choice.getNumSteps(), (int) list.items.size()) << list.id;
+        for (size_t index = 0; index < list.items.size(); ++index)
+        {
+            host::setPlainValue (choice, (double) index);
+            EXPECT_EQ (choice.getCurrentValueAsText(), juce::String (list.items[index]))
+                << list.id << " item " << index;
+        }
+    }
+}
+
+TEST_F (HostedPlugin, DamagedStateRestoresOntoTheGridAndTheNextSaveAgrees)
+{
+    // The switch is on and the brainwave state at its first item already: the values the damaged text snaps to.
+    host::setPlainValue (parameter (ParameterIds::resEnabled), 1);
+    host::setPlainValue (parameter (ParameterIds::entBrainwave), 0);
+    host::setPlainValue (parameter (ParameterIds::sessionTime), 600);
+
+    // A saved session whose text was damaged by hand: values no parameter can hold.
+    struct Damage
+    {
+        const char* id;
+        const char* storedText;
+        double savedAfterwards;
+        const char* hostText;
+    };
+    constexpr Damage damages[] {
+        { ParameterIds::resEnabled, "0.6", 1.0, "On" },
+        { ParameterIds::entBrainwave, "-3", 0.0, "Delta" },
+        { ParameterIds::resRootFreq, "136.104", 136.1, "136.10" },
+        { ParameterIds::sessionTime, "100", 90.0, "90" },
+        { ParameterIds::masterGain, "7", 1.0, "1.00" },
+    };
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto component = host::componentStateOf (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    ASSERT_NE (xml, nullptr) << "the saved component state holds no parameter block";
+    for (const auto& damage : damages)
+        xml->getChildByAttribute ("id", damage.id)->setAttribute ("value", damage.storedText);
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary (*xml, damaged);
+
+    const auto hostedDamaged = host::hostedStateWithComponentState (damaged);
+    plugin->setStateInformation (hostedDamaged.getData(), (int) hostedDamaged.getSize());
+
+    juce::MemoryBlock resaved;
+    plugin->getStateInformation (resaved);
+    const auto resavedComponent = host::componentStateOf (resaved);
+    const auto resavedXml =
+        juce::AudioProcessor::getXmlFromBinary (resavedComponent.getData(), (int) resavedComponent.getSize());
+    ASSERT_NE (resavedXml, nullptr);
+
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE (juce::String (damage.id) + " stored as " + damage.storedText);
+        EXPECT_EQ (parameter (damage.id).getCurrentValueAsText(), damage.hostText);
+        EXPECT_NEAR (resavedXml->getChildByAttribute ("id", damage.id)->getDoubleAttribute ("value"),
+                     damage.savedAfterwards,
+                     1.0e-4);
+    }
+
+    // And the next save restores as it reads: every value the same in a second instance.
+    juce::String error;
+    auto second = host::loadPlugin (error);
+    ASSERT_NE (second, nullptr) << error;
+    second->setStateInformation (resaved.getData(), (int) resaved.getSize());
+    for (int i = 0; i < ParameterIds::numParameters; ++i)
+        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(),
+                   plugin->getParameters()[i]->getCurrentValueAsText())
+            << expectedParameters[i].name;
+}
+
+TEST_F (HostedPlugin, BypassSilencesASoundingPatchAndReleasesItAgain)
 {
     auto* bypass = plugin->getBypassParameter();
     ASSERT_NE (bypass, nullptr);
 
+    // The tone generator on: a steady tone straight away, with the reverb's return behind it.
+    host::setPlainValue (parameter (ParameterIds::freqEnabled), 1);
     plugin->prepareToPlay (44100.0, 512);
-    bypass->setValueNotifyingHost (1.0f);
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    for (int block = 0; block < 8; ++block)
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, 512);
-        plugin->processBlock (buffer, midi);
-        EXPECT_FLOAT_EQ (buffer.getMagnitude (0, 512), 0.0f);
-    }
+    const auto loudestOfBlocks = [&] (int numBlocks) {
+        auto peak = 0.0f;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.5f, 512);
+            plugin->processBlock (buffer, midi);
+            peak = std::max (peak, buffer.getMagnitude (0, 512));
+        }
+        return peak;
+    };
+
+    EXPECT_GT (loudestOfBlocks (64), 0.1f) << "the patch does not sound: the bypass would be tested on silence";
+
+    bypass->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (loudestOfBlocks (16), 0.0f) << "the bypassed plug-in still sounds";
+
+    bypass->setValueNotifyingHost (0.0f);
+    EXPECT_GT (loudestOfBlocks (64), 0.1f) << "the plug-in stays silent after the bypass is released";
     plugin->releaseResources();
 }

@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include <chrono>
+
 namespace velora::host
 {
 namespace
@@ -9,6 +11,10 @@ namespace
         static juce::File bundle;
         return bundle;
     }
+
+    // How the framework's VST 3 hosting wraps the plug-in's own state.
+    constexpr auto hostedStateTag = "VST3PluginState";
+    constexpr auto componentStateTag = "IComponent";
 
     juce::AudioPluginFormatManager& formats()
     {
@@ -58,5 +64,36 @@ void setPlainValue (juce::AudioProcessorParameter& parameter, double plainValue)
         parameter.setValueNotifyingHost ((float) (plainValue / (parameter.getNumSteps() - 1)));
     else
         parameter.setValueNotifyingHost (parameter.getValueForText (juce::String (plainValue, 6)));
+}
+
+bool runMessagesUntil (const std::function<bool()>& isDone, double timeoutSeconds)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds ((juce::int64) (timeoutSeconds * 1000.0));
+    while (! isDone())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostedState)
+{
+    juce::MemoryBlock component;
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize()))
+        if (const auto* element = xml->getChildByName (componentStateTag))
+            component.fromBase64Encoding (element->getAllSubText());
+    return component;
+}
+
+juce::MemoryBlock hostedStateWithComponentState (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement xml (hostedStateTag);
+    xml.createNewChildElement (componentStateTag)->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock hostedState;
+    juce::AudioProcessor::copyXmlToBinary (xml, hostedState);
+    return hostedState;
 }
 } // namespace velora::host

@@ -17,4 +17,17 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::String& error);
 
 /** Sets a parameter from its plain value: an index for a choice, 0 or 1 for a switch, units for the rest. */
 void setPlainValue (juce::AudioProcessorParameter& parameter, double plainValue);
+
+/** Runs the message loop until isDone() holds or the time is up; returns whether it held. The framework's VST 3
+    hosting takes the message-thread lock for state saves and restores, so a thread that saves or restores can only
+    finish while this thread keeps delivering messages: wait for such a thread here, never in a plain join. */
+bool runMessagesUntil (const std::function<bool()>& isDone, double timeoutSeconds);
+
+/** The component state inside a hosted instance's state (what the plug-in itself wrote, followed by the framework's
+    own record of its bypass), or an empty block when there is none. */
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostedState);
+
+/** A hosted instance's state that hands the given block to the plug-in as its component state, as a host would when
+    it restores a saved session. */
+juce::MemoryBlock hostedStateWithComponentState (const juce::MemoryBlock& componentState);
 } // namespace velora::host

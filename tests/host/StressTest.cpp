@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "../common/StressScenario.h"
@@ -14,6 +16,7 @@ namespace
 // filter or an unbounded phase, not a loud patch.
 constexpr float peakBound = 64.0f;
 constexpr double secondsPerRun = 1.0;
+constexpr double timeoutSeconds = 300.0; // about 2 s in Release, under a minute with the sanitizers
 constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int blockSizes[] { 1, 17, 64, 512, 4096, StressScenario::randomBlockSize };
 } // namespace
@@ -25,7 +28,7 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
     ASSERT_NE (plugin, nullptr) << error;
 
     // A second thread saves and restores the state all the while, as a host's autosave and undo would.
-    std::atomic<bool> rendering { true };
+    std::atomic<bool> rendering { true }, stateThreadFinished { false };
     std::atomic<int> restores { 0 };
     std::thread stateThread ([&] {
         juce::MemoryBlock first, latest;
@@ -39,10 +42,12 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
             ++restores;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
+        stateThreadFinished = true;
     });
 
-    // The audio thread renders; the message thread (this one) keeps its loop running, as the plug-in's hosting
-    // layer needs it for preparation and state changes.
+    // The audio thread renders. The message thread (this one) keeps its loop running until both threads are done:
+    // each save and restore waits for the message-thread lock, so the state thread can only finish while messages
+    // are delivered, also after rendering has ended.
     std::vector<velora::testing::StressReport> reports;
     std::thread audioThread ([&] {
         StressScenario scenario (*plugin, 20261213);
@@ -52,9 +57,17 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
         rendering = false;
     });
 
-    while (rendering)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    if (! velora::host::runMessagesUntil ([&] { return ! rendering && stateThreadFinished; }, timeoutSeconds))
+    {
+        // A thread is stuck (a deadlock or a runaway render): report it and end the run now rather than hang CI.
+        ADD_FAILURE() << "rendering or the state thread did not finish within " << timeoutSeconds << " s ("
+                      << (rendering ? "still rendering" : "state thread stuck") << ", " << restores.load()
+                      << " restores)";
+        std::cout.flush();
+        std::_Exit (EXIT_FAILURE);
+    }
     audioThread.join();
+    stateThread.join();
 
     size_t run = 0;
     for (const auto blockSize : blockSizes)
@@ -70,7 +83,6 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
         }
     }
 
-    stateThread.join();
     plugin->releaseResources();
     EXPECT_GT (restores.load(), 0);
 }
