@@ -29,6 +29,11 @@ juce::File bundleUnderTest()
 {
     if (bundleOverride() != juce::File())
         return bundleOverride();
+
+    // Another bundle (an installed one, or a copy that a rebuild will not replace mid-run) can be named here.
+    if (const auto named = juce::SystemStats::getEnvironmentVariable ("VELORA_TEST_BUNDLE", {}); named.isNotEmpty())
+        return juce::File::getCurrentWorkingDirectory().getChildFile (named);
+
     return juce::File (VELORA_PLUGIN_BUNDLE);
 }
 

@@ -5,7 +5,8 @@
 /** Loads the built bundle through the framework's VST 3 hosting, as a DAW does. Message thread only. */
 namespace velora::host
 {
-/** The bundle under test: the one named on the command line, or the one this program was built beside. */
+/** The bundle under test: the one named on the command line or in VELORA_TEST_BUNDLE, or else the one this program
+    was built beside. */
 juce::File bundleUnderTest();
 void setBundleUnderTest (const juce::File& bundle);
 
