@@ -226,8 +226,8 @@ TEST (BeatGenerator, StaysFiniteAcrossRatesAndTheWholeParameterRange)
 
 namespace
 {
-// The beat as the sound design describes it, one sample at a time with the library's single-precision sine, written
-// here on its own.
+// A straightforward beat generator, one sample at a time with the library's single-precision sine, written here on
+// its own: a tone per ear (binaural), one gated tone (isochronic) or both tones in both ears (monaural).
 struct ReferenceBeat
 {
     double phaseL = 0.0, phaseR = 0.0, pulsePhase = 0.0;

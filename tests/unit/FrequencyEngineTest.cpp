@@ -319,9 +319,9 @@ TEST (FrequencyEngine, NeitherRenderingNorSettersAllocate)
 
 namespace
 {
-// The tone generator as the sound design describes it, one sample at a time with the library's single-precision
-// sine, written here on its own: three user oscillators at weights 1, 0.7 and 0.5, and the sub-harmonics and
-// overtones of the main frequency.
+// A straightforward tone generator, one sample at a time with the library's single-precision sine, written here on
+// its own: the three user oscillators summed at weights 1, 0.7 and 0.5, plus the sub-harmonics (0.5 and 0.75 times
+// the main frequency) and the overtones (2 to 5 times) at their level-dependent gains.
 struct ReferenceOscillator
 {
     double phase = 0.0;

@@ -374,8 +374,8 @@ TEST (HealingReverb, ProcessingNeverAllocatesNorDoesPreparingForAShorterOrEqualL
 
 namespace
 {
-// The reverb as the sound design describes it, one sample at a time through sixteen combs and eight allpasses,
-// written here on its own with its own lines.
+// A straightforward reverb, one sample at a time: the pre-delayed mono input through sixteen damped combs and eight
+// allpasses, the two wet channels cross-fed by the width. Written here on its own with its own lines.
 class ReferenceReverb
 {
 public:

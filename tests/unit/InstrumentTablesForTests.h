@@ -4,8 +4,8 @@
 
 #include <array>
 
-// The instrument voicings as the sound design lists them, typed in here on their own so that tests can hold the
-// engine's tables against them. Defaults that an instrument keeps are written out with their values.
+// The seven instrument voicings (partials and tone parameters), typed in here on their own so that tests can hold
+// the engine's tables against them. Defaults that an instrument keeps are written out with their values.
 namespace instrumentTablesForTests
 {
 struct PartialRow

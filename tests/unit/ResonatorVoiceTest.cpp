@@ -272,8 +272,9 @@ TEST (ResonatorVoice, PhasesStayWithinOneCycleAboveTheSampleRateAndBelowZeroHz)
 
 namespace
 {
-// The voice as the sound design describes it, one sample at a time with the library's single-precision sine and
-// exponential, written out here on its own from the test's copy of the tables. It leaves out the strike noise (its
+// A straightforward voice, one sample at a time with the library's single-precision sine and exponential: each
+// partial decaying by its own factor under the attack and the wobbles, plus the sub-octave, written out here on its
+// own from the test's copy of the tables. It leaves out the strike noise (its
 // random draws cannot be repeated), so it is compared after the burst; the start phases are read from the voice.
 class ReferenceVoice
 {

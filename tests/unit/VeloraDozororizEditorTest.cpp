@@ -1065,12 +1065,7 @@ TEST (EditorRender, EachTabToPngWhenAsked)
     ProcessorTestRig rig;
     rig.set (Ids::sessionTime, 1200.0f);
     rig.set (Ids::freqEnabled, 1.0f);
-    VeloraDozororizEditor editor (rig.processor);
-    EditorTestAccess::comboBox (editor, "freqCategoryCombo").setSelectedId (1);
-    EditorTestAccess::comboBox (editor, "presetCategoryCombo").setSelectedId (2);
-    pumpMessages();
-    EditorTestAccess::comboBox (editor, "presetCombo").setSelectedId (9);
-    click (EditorTestAccess::button (editor, "sessionStartButton"));
+    rig.processor.startSession();
     rig.runFor (1.0);
 
     const juce::File folder (dir);
@@ -1078,8 +1073,19 @@ TEST (EditorRender, EachTabToPngWhenAsked)
 
     for (int tab = 0; tab < 4; ++tab)
     {
-        click (EditorTestAccess::button (editor, "tabButtons[" + juce::String (tab) + "]"));
+        // Each tab from a fresh window, as a host opens it: no earlier click can leave its mark on the tab strip.
+        VeloraDozororizEditor editor (rig.processor);
+        EditorTestAccess::comboBox (editor, "freqCategoryCombo").setSelectedId (1);
+        EditorTestAccess::comboBox (editor, "presetCategoryCombo").setSelectedId (2);
+        pumpMessages();
+        EditorTestAccess::comboBox (editor, "presetCombo").setSelectedId (9);
+        rig.runFor (0.1); // blocks run all the while in a host: the read-outs show the preset's sound
+
+        auto& tabButton = EditorTestAccess::button (editor, "tabButtons[" + juce::String (tab) + "]");
+        click (tabButton);
+        tabButton.setState (juce::Button::buttonNormal); // the click's brief flash is over before anyone looks
         editor.timerCallback();
+
         const auto file = folder.getChildFile ("editor-tab-" + juce::String (tab) + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);
