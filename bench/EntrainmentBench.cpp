@@ -2,29 +2,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include "BenchBlocks.h"
 
 // The entrainment source at 48 kHz in 512-sample blocks: the heaviest nature sound alone, each beat mode alone, and
 // the whole engine with both. Items are output samples.
 namespace
 {
-constexpr double benchRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int cricketsType = 18; // measured heaviest: seven sines a sample (five in birdsong while its gates are shut)
+using velora::bench::runBlocks;
 
-template <typename Source>
-void runBlocks (benchmark::State& state, Source& source)
-{
-    std::array<float, blockSize> left {}, right {};
-    for (auto _ : state)
-    {
-        source.process (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::DoNotOptimize (right.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed (state.iterations() * blockSize);
-}
+constexpr double benchRate = 48000.0;
+constexpr int cricketsType = 18; // measured heaviest: seven sines a sample (five in birdsong while its gates are shut)
 
 void natureHeaviestSound (benchmark::State& state)
 {

@@ -5,6 +5,8 @@
 
 #include "engine/VeloraDozororizProcessor.h"
 
+#include "../tests/common/TestSignals.h"
+
 namespace
 {
 constexpr double benchSampleRate = 48000.0;
@@ -46,19 +48,13 @@ const Patch heavy { { { "resEnabled", 1.0f },
                       { "reverbDecay", 1.0f } },
                     4 };
 
-void setPlain (VeloraDozororizProcessor& processor, const char* id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
 // The cost of one 512-sample block at 48 kHz. Besides time, reports realTime: seconds of audio per second of CPU.
 void runPatch (benchmark::State& state, const Patch& patch, bool warmUp)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     VeloraDozororizProcessor processor;
     for (const auto& [id, value] : patch.settings)
-        setPlain (processor, id, value);
+        velora::testing::setPlainValue (processor.apvts, id, value);
 
     processor.setRateAndBufferSizeDetails (benchSampleRate, benchBlockSize);
     processor.prepareToPlay (benchSampleRate, benchBlockSize);

@@ -2,12 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include "BenchBlocks.h"
 
 // The heaviest case: four gong voices (fourteen partials each) held by infinite sustain, so none drops out.
 static void fourSoundingGongs (benchmark::State& state)
 {
-    constexpr int blockSize = 512;
     ResonatorEngine engine;
     engine.prepare (48000.0);
     engine.setInstrument (InstrumentType::Gong);
@@ -16,16 +15,7 @@ static void fourSoundingGongs (benchmark::State& state)
     for (int v = 0; v < ResonatorEngine::numVoices; ++v)
         engine.strike (1.0f);
 
-    std::vector<float> left (blockSize), right (blockSize);
-
-    for (auto _ : state)
-    {
-        engine.process (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::ClobberMemory();
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    velora::bench::runBlocks (state, engine);
 }
 
 BENCHMARK (fourSoundingGongs);

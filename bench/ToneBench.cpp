@@ -2,13 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include "BenchBlocks.h"
 
 // The tone generator's heaviest setting: three soft-square tones (up to five sines each) plus two sub-harmonics and
 // four overtones, at 48 kHz in 512-sample blocks.
 static void toneThreeSoftSquaresWithSubAndOvertones (benchmark::State& state)
 {
-    constexpr int blockSize = 512;
     FrequencyEngine engine;
     engine.prepare (48000.0);
     engine.setFrequency (432.0f);
@@ -21,16 +20,6 @@ static void toneThreeSoftSquaresWithSubAndOvertones (benchmark::State& state)
     engine.setSubLevel (0.5f);
     engine.setOvertoneLevel (0.5f);
 
-    std::vector<float> left (blockSize, 0.0f);
-    std::vector<float> right (blockSize, 0.0f);
-
-    for (auto _ : state)
-    {
-        engine.process (left.data(), right.data(), blockSize);
-        benchmark::DoNotOptimize (left.data());
-        benchmark::ClobberMemory();
-    }
-
-    state.SetItemsProcessed (state.iterations() * blockSize);
+    velora::bench::runBlocks (state, engine);
 }
 BENCHMARK (toneThreeSoftSquaresWithSubAndOvertones);

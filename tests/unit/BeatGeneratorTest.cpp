@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/TestSignals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+using namespace velora::testing;
 
 namespace
 {
@@ -14,11 +18,6 @@ constexpr double testRate = 48000.0;
 // A carrier of a quarter of the sample rate steps the tone exactly a quarter cycle per sample: every fourth sample
 // (0, 4, 8, ...) sits on the sine's crest, 1.0, so the isochronic output there is the pulse envelope itself.
 constexpr float quarterRateCarrier = 12000.0f;
-
-struct Stereo
-{
-    std::vector<float> left, right;
-};
 
 BeatGenerator makeGenerator (int mode, float carrierHz, float beatHz, bool swapEars = false, float gain = 1.0f)
 {
@@ -30,23 +29,6 @@ BeatGenerator makeGenerator (int mode, float carrierHz, float beatHz, bool swapE
     generator.setSwapEars (swapEars);
     generator.setGain (gain);
     return generator;
-}
-
-Stereo render (BeatGenerator& generator, int numSamples, int blockSize = 512)
-{
-    Stereo out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
-    for (int start = 0; start < numSamples; start += blockSize)
-        generator.process (out.left.data() + start, out.right.data() + start, std::min (blockSize, numSamples - start));
-    return out;
-}
-
-int risingZeroCrossings (const std::vector<float>& signal)
-{
-    int count = 0;
-    for (size_t i = 1; i < signal.size(); ++i)
-        if (signal[i - 1] < 0.0f && signal[i] >= 0.0f)
-            ++count;
-    return count;
 }
 
 float peakOver (const std::vector<float>& signal, double fromSeconds, double toSeconds)
@@ -95,7 +77,7 @@ TEST (BeatGenerator, BinauralPlaysTheCarrierInOneEarAndCarrierPlusBeatInTheOther
     {
         SCOPED_TRACE (c.swapEars ? "ears swapped" : "ears as they are");
         auto generator = makeGenerator (BeatGenerator::binaural, 200.0f, 10.0f, c.swapEars, 0.5f);
-        const auto out = render (generator, (int) testRate);
+        const auto out = renderStereo (generator, (int) testRate);
 
         EXPECT_NEAR (risingZeroCrossings (out.left), c.leftHz, 1);
         EXPECT_NEAR (risingZeroCrossings (out.right), c.rightHz, 1);
@@ -107,7 +89,7 @@ TEST (BeatGenerator, BinauralPlaysTheCarrierInOneEarAndCarrierPlusBeatInTheOther
 TEST (BeatGenerator, IsochronicPulseRisesHoldsFallsAndRests)
 {
     auto generator = makeGenerator (BeatGenerator::isochronic, quarterRateCarrier, 10.0f);
-    const auto out = render (generator, 2 * 4800);
+    const auto out = renderStereo (generator, 2 * 4800);
 
     EXPECT_EQ (out.left, out.right);
     for (int i = 0; i < (int) out.left.size(); i += 4)
@@ -126,11 +108,11 @@ TEST (BeatGenerator, IsochronicIgnoresTheEarSwapAndHoldsStillAtBeatZero)
 {
     auto plain = makeGenerator (BeatGenerator::isochronic, 300.0f, 7.0f, false);
     auto swapped = makeGenerator (BeatGenerator::isochronic, 300.0f, 7.0f, true);
-    EXPECT_EQ (render (plain, 9000).left, render (swapped, 9000).left);
+    EXPECT_EQ (renderStereo (plain, 9000).left, renderStereo (swapped, 9000).left);
 
     // A pulse standing at the start of its cycle keeps the tone silent.
     auto frozen = makeGenerator (BeatGenerator::isochronic, 300.0f, 0.0f);
-    const auto out = render (frozen, 4800);
+    const auto out = renderStereo (frozen, 4800);
     EXPECT_EQ (out.left, std::vector<float> (4800, 0.0f));
     EXPECT_EQ (out.right, std::vector<float> (4800, 0.0f));
 }
@@ -138,7 +120,7 @@ TEST (BeatGenerator, IsochronicIgnoresTheEarSwapAndHoldsStillAtBeatZero)
 TEST (BeatGenerator, MonauralIsTheSameInBothEarsAndBeatsInLevel)
 {
     auto generator = makeGenerator (BeatGenerator::monaural, 200.0f, 10.0f);
-    const auto out = render (generator, (int) testRate);
+    const auto out = renderStereo (generator, (int) testRate);
     EXPECT_EQ (out.left, out.right);
 
     // The sum of 200 Hz and 210 Hz swells and cancels ten times a second: full at 0.1 s, 0.2 s ..., nearly silent
@@ -149,7 +131,7 @@ TEST (BeatGenerator, MonauralIsTheSameInBothEarsAndBeatsInLevel)
         EXPECT_LT (peakOver (out.left, quiet - 0.00125, quiet + 0.00125), 0.05f) << quiet << " s";
 
     auto swapped = makeGenerator (BeatGenerator::monaural, 200.0f, 10.0f, true);
-    EXPECT_EQ (render (swapped, (int) testRate).left, out.left);
+    EXPECT_EQ (renderStereo (swapped, (int) testRate).left, out.left);
 }
 
 TEST (BeatGenerator, UnknownModeRendersNothingAndMovesNoPhase)
@@ -166,7 +148,7 @@ TEST (BeatGenerator, UnknownModeRendersNothingAndMovesNoPhase)
         // Still at the start: a binaural tone begins where a fresh one does.
         generator.setMode (BeatGenerator::binaural);
         auto fresh = makeGenerator (BeatGenerator::binaural, 200.0f, 10.0f);
-        EXPECT_EQ (render (generator, 480).left, render (fresh, 480).left);
+        EXPECT_EQ (renderStereo (generator, 480).left, renderStereo (fresh, 480).left);
     }
 }
 
@@ -174,11 +156,11 @@ TEST (BeatGenerator, PulseResumesWhereItStoppedAfterAnotherMode)
 {
     // Half a beat cycle of pulse (2400 samples, in the hold), 1000 samples of binaural, then the pulse again.
     auto generator = makeGenerator (BeatGenerator::isochronic, quarterRateCarrier, 10.0f);
-    render (generator, 2400);
+    renderStereo (generator, 2400);
     generator.setMode (BeatGenerator::binaural);
-    render (generator, 1000);
+    renderStereo (generator, 1000);
     generator.setMode (BeatGenerator::isochronic);
-    const auto out = render (generator, 2400);
+    const auto out = renderStereo (generator, 2400);
 
     // Had the pulse run on, it would stand at 3400 / 4800 of its cycle: silent. It stands at 2400 / 4800 instead,
     // 480 samples before its fall.
@@ -191,7 +173,7 @@ TEST (BeatGenerator, PulseResumesWhereItStoppedAfterAnotherMode)
 TEST (BeatGenerator, OutputIsAddedToTheBuffers)
 {
     auto reference = makeGenerator (BeatGenerator::binaural, 440.0f, 4.0f);
-    const auto alone = render (reference, 512);
+    const auto alone = renderStereo (reference, 512);
 
     auto generator = makeGenerator (BeatGenerator::binaural, 440.0f, 4.0f);
     std::vector<float> left (512, 0.5f), right (512, -0.5f);
@@ -215,7 +197,7 @@ TEST (BeatGenerator, StaysFiniteAcrossRatesAndTheWholeParameterRange)
             generator.setCarrier (12000.0f);
             generator.setBeat (100.0f);
             generator.setGain (1.0f);
-            const auto out = render (generator, 20000);
+            const auto out = renderStereo (generator, 20000);
             for (const auto* side : { &out.left, &out.right })
                 EXPECT_TRUE (std::all_of (
                     side->begin(), side->end(), [] (float s) { return std::isfinite (s) && std::abs (s) <= 1.0f; }))

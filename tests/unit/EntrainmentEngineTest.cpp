@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestSignals.h"
+
+using namespace velora::testing;
+
 namespace
 {
 constexpr double testRate = 48000.0;
 constexpr juce::int64 testSeed = 77;
-
-struct Stereo
-{
-    std::vector<float> left, right;
-};
 
 struct Settings
 {
@@ -36,14 +35,6 @@ void configure (EntrainmentEngine& engine, Settings settings)
     engine.nature.setGain (0.4f);
 }
 
-template <typename Processor>
-Stereo render (Processor& processor, int numSamples, int blockSize)
-{
-    Stereo out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
-    for (int start = 0; start < numSamples; start += blockSize)
-        processor.process (out.left.data() + start, out.right.data() + start, std::min (blockSize, numSamples - start));
-    return out;
-}
 } // namespace
 
 TEST (EntrainmentEngine, OutputDoesNotDependOnTheBlockSize)
@@ -58,14 +49,14 @@ TEST (EntrainmentEngine, OutputDoesNotDependOnTheBlockSize)
         SCOPED_TRACE ("mode " + std::to_string (s.mode) + ", sound " + std::to_string (s.natureType));
         EntrainmentEngine whole;
         configure (whole, s);
-        const auto reference = render (whole, numSamples, numSamples);
+        const auto reference = renderStereo (whole, numSamples, numSamples);
 
         for (const auto blockSize : { 1, 7, 256, 257, 4096 })
         {
             SCOPED_TRACE ("blocks of " + std::to_string (blockSize));
             EntrainmentEngine engine;
             configure (engine, s);
-            const auto out = render (engine, numSamples, blockSize);
+            const auto out = renderStereo (engine, numSamples, blockSize);
             EXPECT_EQ (out.left, reference.left);
             EXPECT_EQ (out.right, reference.right);
         }
@@ -84,14 +75,14 @@ TEST (EntrainmentEngine, AddsTheBeatAndTheNatureSoundToTheBuffers)
     beats.setCarrier (180.0f);
     beats.setBeat (6.0f);
     beats.setGain (0.5f);
-    const auto beat = render (beats, 3000, 3000);
+    const auto beat = renderStereo (beats, 3000, 3000);
 
     NatureGenerator nature;
     nature.setSeed (testSeed);
     nature.prepare (testRate);
     nature.setType (7);
     nature.setGain (0.4f);
-    const auto sound = render (nature, 3000, 3000);
+    const auto sound = renderStereo (nature, 3000, 3000);
 
     std::vector<float> left (3000, 0.25f), right (3000, -0.25f);
     engine.process (left.data(), right.data(), 3000);
@@ -109,8 +100,8 @@ TEST (EntrainmentEngine, DisabledAddsNothingAndResumesWhereItStopped)
     EntrainmentEngine continuous;
     configure (continuous, { 1, 11 });
 
-    const auto firstPart = render (paused, 1000, 256);
-    EXPECT_EQ (firstPart.left, render (continuous, 1000, 256).left);
+    const auto firstPart = renderStereo (paused, 1000, 256);
+    EXPECT_EQ (firstPart.left, renderStereo (continuous, 1000, 256).left);
 
     paused.setEnabled (false);
     EXPECT_FALSE (paused.isEnabled());
@@ -121,8 +112,8 @@ TEST (EntrainmentEngine, DisabledAddsNothingAndResumesWhereItStopped)
 
     // Neither generator moved while off: the pulse, the fire's filters, events and random draws pick up exactly.
     paused.setEnabled (true);
-    const auto resumed = render (paused, 4000, 512);
-    const auto uninterrupted = render (continuous, 4000, 512);
+    const auto resumed = renderStereo (paused, 4000, 512);
+    const auto uninterrupted = renderStereo (continuous, 4000, 512);
     EXPECT_EQ (resumed.left, uninterrupted.left);
     EXPECT_EQ (resumed.right, uninterrupted.right);
 }
@@ -131,7 +122,7 @@ TEST (EntrainmentEngine, PrepareSetsTheRateAndClearsOnlyTheNatureFilters)
 {
     EntrainmentEngine engine;
     configure (engine, { 1, 25 });
-    render (engine, 4800, 512);
+    renderStereo (engine, 4800, 512);
     const auto before = engine.nature.getSlots();
     ASSERT_NE (before.lowpassL[0], 0.0f);
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestSignals.h"
+
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -22,14 +24,9 @@ double cyclePosition (double cycles)
 // Renders numSamples in blocks into silent buffers, checks that the generator is mono and returns one side.
 std::vector<float> render (FrequencyEngine& engine, int numSamples)
 {
-    std::vector<float> left ((std::size_t) numSamples, 0.0f);
-    std::vector<float> right ((std::size_t) numSamples, 0.0f);
-
-    for (int start = 0; start < numSamples; start += blockSize)
-        engine.process (left.data() + start, right.data() + start, std::min (blockSize, numSamples - start));
-
-    EXPECT_EQ (left, right);
-    return left;
+    const auto out = velora::testing::renderStereo (engine, numSamples, blockSize);
+    EXPECT_EQ (out.left, out.right);
+    return out.left;
 }
 
 // Sets the second (1) or third (2) frequency as the processor does: active while above 0 Hz.

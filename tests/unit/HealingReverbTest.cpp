@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "../common/TestSignals.h"
+
+using namespace velora::testing;
+
 namespace
 {
 constexpr int blockSize = 512;
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
-
 // Runs the reverb in place over the whole signal, block by block, as the audio callback does.
-Stereo reverberate (HealingReverb& reverb, Stereo signal)
+StereoSignal reverberate (HealingReverb& reverb, StereoSignal signal)
 {
     const auto numSamples = (int) signal.left.size();
 
@@ -32,7 +31,7 @@ Stereo reverberate (HealingReverb& reverb, Stereo signal)
     return signal;
 }
 
-Stereo silence (int numSamples)
+StereoSignal silence (int numSamples)
 {
     return { std::vector<float> ((std::size_t) numSamples, 0.0f), std::vector<float> ((std::size_t) numSamples, 0.0f) };
 }
@@ -64,16 +63,6 @@ int firstNonZero (const std::vector<float>& samples)
 {
     const auto found = std::find_if (samples.begin(), samples.end(), [] (float s) { return s != 0.0f; });
     return found == samples.end() ? -1 : (int) (found - samples.begin());
-}
-
-double rms (const std::vector<float>& samples, int start, int numSamples)
-{
-    auto sum = 0.0;
-
-    for (int i = start; i < start + numSamples; ++i)
-        sum += (double) samples[(std::size_t) i] * samples[(std::size_t) i];
-
-    return std::sqrt (sum / numSamples);
 }
 
 // Reverberation time by Schroeder's backward integration of the impulse response's energy, the decay between -5
@@ -213,7 +202,7 @@ TEST (HealingReverb, InputIsSummedToMono)
 
 TEST (HealingReverb, FullWidthSendsBothSidesTheSameSum)
 {
-    Stereo input { noise (48000, 11, 0.5f), noise (48000, 12, 0.5f) };
+    StereoSignal input { noise (48000, 11, 0.5f), noise (48000, 12, 0.5f) };
     auto reverb = makeWetReverb (48000.0, 0.9f, 0.2f, 1.0f);
     const auto out = reverberate (reverb, input);
 
@@ -223,7 +212,7 @@ TEST (HealingReverb, FullWidthSendsBothSidesTheSameSum)
 
 TEST (HealingReverb, MixBlendsDryAndWet)
 {
-    const Stereo input { noise (20000, 21, 0.5f), noise (20000, 22, 0.5f) };
+    const StereoSignal input { noise (20000, 21, 0.5f), noise (20000, 22, 0.5f) };
 
     auto dryReverb = makeWetReverb (44100.0, 0.7f, 0.3f, 0.8f);
     dryReverb.mix = 0.0f;
@@ -329,7 +318,7 @@ TEST (HealingReverb, EmptyBlockChangesNothing)
 
 TEST (HealingReverb, RunsBeforeItIsPreparedLikeAt44100Hz)
 {
-    const Stereo input { noise (20000, 5, 0.5f), noise (20000, 6, 0.5f) };
+    const StereoSignal input { noise (20000, 5, 0.5f), noise (20000, 6, 0.5f) };
 
     HealingReverb unprepared;
     unprepared.mix = 1.0f;
@@ -359,7 +348,7 @@ TEST (HealingReverb, PreparingAgainKeepsTheTailRinging)
 TEST (HealingReverb, ProcessingNeverAllocatesNorDoesPreparingForAShorterOrEqualLine)
 {
     auto reverb = makeWetReverb (96000.0, 0.7f, 0.3f, 0.8f);
-    auto block = Stereo { noise (blockSize, 1, 0.5f), noise (blockSize, 2, 0.5f) };
+    auto block = StereoSignal { noise (blockSize, 1, 0.5f), noise (blockSize, 2, 0.5f) };
 
     AllocationCounter allocations;
 

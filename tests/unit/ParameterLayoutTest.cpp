@@ -3,6 +3,8 @@
 #include "engine/ParameterIds.h"
 #include "engine/VeloraDozororizProcessor.h"
 
+#include "../common/TestSignals.h"
+
 namespace
 {
 enum class Kind
@@ -67,12 +69,6 @@ juce::RangedAudioParameter& parameter (VeloraDozororizProcessor& processor, cons
     if (p == nullptr)
         throw std::runtime_error (std::string ("no parameter ") + id);
     return *p;
-}
-
-void setPlain (VeloraDozororizProcessor& processor, const char* id, float plainValue)
-{
-    auto& p = parameter (processor, id);
-    p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
 }
 
 float raw (VeloraDozororizProcessor& processor, const char* id)
@@ -195,7 +191,7 @@ TEST (ParameterLayout, ValuesSnapToTheGridAndRange)
     for (const auto& snap : snaps)
     {
         SCOPED_TRACE (snap.id);
-        setPlain (processor, snap.id, snap.written);
+        velora::testing::setPlainValue (processor.apvts, snap.id, snap.written);
         EXPECT_NEAR (raw (processor, snap.id), snap.read, 1.0e-4f);
     }
 }

@@ -6,6 +6,10 @@
 #include "ProcessorTestRig.h"
 #include "engine/FrequencyEngine.h"
 
+#include "../common/TestSignals.h"
+
+using namespace velora::testing;
+
 namespace
 {
 // The tone generator as the processor sets it up for a lone main frequency.
@@ -48,13 +52,6 @@ int activeVoices (const VeloraDozororizProcessor& processor)
     return count;
 }
 
-double rms (const juce::AudioBuffer<float>& buffer, int channel)
-{
-    double sum = 0.0;
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        sum += (double) buffer.getSample (channel, i) * buffer.getSample (channel, i);
-    return std::sqrt (sum / buffer.getNumSamples());
-}
 } // namespace
 
 TEST (ProcessorAudio, SilentAtTheDefaults)

@@ -3,18 +3,15 @@
 #include "engine/StateBlock.h"
 #include "engine/VeloraDozororizProcessor.h"
 
+#include "../common/TestSignals.h"
+
+using velora::testing::setPlainValue;
+
 namespace
 {
 float raw (VeloraDozororizProcessor& processor, const char* id)
 {
     return processor.apvts.getRawParameterValue (id)->load();
-}
-
-void setPlain (VeloraDozororizProcessor& processor, const char* id, float plainValue)
-{
-    auto* p = processor.apvts.getParameter (id);
-    ASSERT_NE (p, nullptr);
-    p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
 }
 
 juce::MemoryBlock save (VeloraDozororizProcessor& processor)
@@ -93,8 +90,8 @@ TEST (ProcessorState, RoundTripBetweenTwoInstances)
 {
     VeloraDozororizProcessor source, target;
     setNonDefaultValues (source);
-    setPlain (source, "resRootFreq", 136.1f);
-    setPlain (source, "entNature", 25.0f);
+    setPlainValue (source.apvts, "resRootFreq", 136.1f);
+    setPlainValue (source.apvts, "entNature", 25.0f);
 
     restore (target, save (source));
     EXPECT_EQ (allRawValues (target), allRawValues (source));
@@ -165,7 +162,7 @@ TEST (ProcessorState, NonFiniteValuesNeverReachAParameter)
     {
         SCOPED_TRACE (value);
         VeloraDozororizProcessor processor;
-        setPlain (processor, "freqHz", 100.0f);
+        setPlainValue (processor.apvts, "freqHz", 100.0f);
         restore (processor,
                  blockFromXmlText (juce::String (R"(<Parameters><PARAM id="freqHz" value=")") + value
                                    + R"("/></Parameters>)"));
@@ -211,7 +208,7 @@ TEST (ProcessorState, RestoredValuesLandOnTheirGridLiveAndInTheNextSave)
         {
             SCOPED_TRACE (juce::String (c.id) + " = " + c.storedText + " onto " + juce::String (heldBefore));
             VeloraDozororizProcessor processor;
-            setPlain (processor, c.id, heldBefore);
+            setPlainValue (processor.apvts, c.id, heldBefore);
             ASSERT_FLOAT_EQ (raw (processor, c.id), heldBefore);
 
             restore (processor,

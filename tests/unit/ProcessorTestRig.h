@@ -4,6 +4,8 @@
 
 #include "engine/VeloraDozororizProcessor.h"
 
+#include "../common/TestSignals.h"
+
 /** A processor prepared as a host prepares it, with helpers to set parameters and run blocks. Test thread only. */
 struct ProcessorTestRig
 {
@@ -14,12 +16,7 @@ struct ProcessorTestRig
         processor.prepareToPlay (rate, blockSize);
     }
 
-    void set (const char* id, float plainValue)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        jassert (parameter != nullptr);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
+    void set (const char* id, float plainValue) { velora::testing::setPlainValue (processor.apvts, id, plainValue); }
 
     float get (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 

@@ -9,34 +9,14 @@
 #include <numeric>
 #include <vector>
 
+#include "../common/TestSignals.h"
+
+using namespace velora::testing;
+
 namespace expected = instrumentTablesForTests;
 
 namespace
 {
-struct StereoBlock
-{
-    std::vector<float> left, right;
-};
-
-StereoBlock render (ResonatorEngine& engine, int numSamples, float prefill = 0.0f)
-{
-    StereoBlock block { std::vector<float> ((size_t) numSamples, prefill),
-                        std::vector<float> ((size_t) numSamples, prefill) };
-    engine.process (block.left.data(), block.right.data(), numSamples);
-    return block;
-}
-
-int risingZeroCrossings (const std::vector<float>& samples)
-{
-    int crossings = 0;
-
-    for (size_t i = 1; i < samples.size(); ++i)
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
-            ++crossings;
-
-    return crossings;
-}
-
 std::vector<bool> activeVoices (const ResonatorEngine& engine)
 {
     std::vector<bool> active;
@@ -62,7 +42,7 @@ TEST (ResonatorEngine, FifthStrikeRestartsVoiceZero)
     {
         engine.setRootFrequency (pitches[s]);
         engine.strike (velocities[s]);
-        render (engine, 64);
+        renderStereo (engine, 64, 64);
     }
 
     EXPECT_EQ (activeVoices (engine), std::vector<bool> (4, true));
@@ -88,7 +68,7 @@ TEST (ResonatorEngine, StrikeTakesTheFirstIdleVoice)
     engine.strike (0.00001f); // voice 1: below the audibility floor, idle after one sample
     engine.setRootFrequency (300.0f);
     engine.strike (1.0f); // voice 2
-    render (engine, 1);
+    renderStereo (engine, 1, 1);
 
     EXPECT_EQ (activeVoices (engine), (std::vector<bool> { true, false, true, false }));
 
@@ -115,7 +95,7 @@ TEST (ResonatorEngine, InstrumentChangeRebuildsOnlyIdleVoices)
     EXPECT_EQ (engine.getVoice (0).getModel().numPartials, 10);
 
     engine.setInstrument (InstrumentType::Gong);
-    render (engine, 256);
+    renderStereo (engine, 256, 256);
 
     EXPECT_EQ (engine.getVoice (0).getModelInstrument(), InstrumentType::TibetanBowl);
     EXPECT_EQ (engine.getVoice (0).getModel().numPartials, 10);
@@ -138,7 +118,7 @@ TEST (ResonatorEngine, InstrumentChangeRebuildsOnlyIdleVoices)
     engine.setInstrument (static_cast<InstrumentType> (7));
     engine.strike (1.0f);
     EXPECT_EQ (engine.getVoice (0).getModel().numPartials, 0);
-    render (engine, 1);
+    renderStereo (engine, 1, 1);
     EXPECT_FALSE (engine.getVoice (0).isActive());
 }
 
@@ -153,12 +133,12 @@ TEST (ResonatorEngine, RootChangeRetunesOnlyLaterStrikes)
     engine.strike (1.0f);
 
     engine.setRootFrequency (1000.0f);
-    EXPECT_NEAR (risingZeroCrossings (render (engine, sampleRate).left), 432, 1);
+    EXPECT_NEAR (risingZeroCrossings (renderStereo (engine, sampleRate, sampleRate).left), 432, 1);
     EXPECT_EQ (engine.getVoice (0).getFrequency(), 432.0f);
 
     engine.stopAll();
     engine.strike (1.0f);
-    EXPECT_NEAR (risingZeroCrossings (render (engine, sampleRate).left), 1000, 1);
+    EXPECT_NEAR (risingZeroCrossings (renderStereo (engine, sampleRate, sampleRate).left), 1000, 1);
 }
 
 TEST (ResonatorEngine, AddsTheSameMonoSignalToBothChannels)
@@ -169,7 +149,7 @@ TEST (ResonatorEngine, AddsTheSameMonoSignalToBothChannels)
     engine.strike (1.0f);
     engine.strike (0.5f);
 
-    const auto block = render (engine, 4096, 0.25f);
+    const auto block = renderStereo (engine, 4096, 4096, 0.25f);
     EXPECT_EQ (block.left, block.right);
 
     const auto peak = std::accumulate (block.left.begin(), block.left.end(), 0.0f, [] (float p, float s) {
@@ -179,7 +159,7 @@ TEST (ResonatorEngine, AddsTheSameMonoSignalToBothChannels)
 
     // Gain scales the output: silent at gain 0, so only the prefill remains.
     engine.setGain (0.0f);
-    const auto muted = render (engine, 512, 0.25f);
+    const auto muted = renderStereo (engine, 512, 512, 0.25f);
     EXPECT_EQ (muted.left, std::vector<float> (512, 0.25f));
 }
 
@@ -191,13 +171,13 @@ TEST (ResonatorEngine, DisabledEngineAddsNothingAndHoldsItsVoices)
     EXPECT_FALSE (engine.isEnabled());
 
     engine.strike (0.00001f); // would go idle in its first rendered sample
-    const auto block = render (engine, 1024);
+    const auto block = renderStereo (engine, 1024, 1024);
 
     EXPECT_EQ (block.left, std::vector<float> (1024, 0.0f));
     EXPECT_TRUE (engine.getVoice (0).isActive());
 
     engine.setEnabled (true);
-    render (engine, 1);
+    renderStereo (engine, 1, 1);
     EXPECT_FALSE (engine.getVoice (0).isActive());
 }
 
@@ -210,7 +190,7 @@ TEST (ResonatorEngine, StopAllSilencesEveryVoiceAtOnce)
     for (int s = 0; s < 4; ++s)
         engine.strike (1.0f);
 
-    render (engine, 480);
+    renderStereo (engine, 480, 480);
     engine.stopAll();
 
     EXPECT_EQ (activeVoices (engine), std::vector<bool> (4, false));
@@ -222,7 +202,7 @@ TEST (ResonatorEngine, StopAllSilencesEveryVoiceAtOnce)
             EXPECT_EQ (model.partials[(size_t) i].level, 0.0f) << "voice " << v << " partial " << i + 1;
     }
 
-    EXPECT_EQ (render (engine, 256).left, std::vector<float> (256, 0.0f));
+    EXPECT_EQ (renderStereo (engine, 256, 256).left, std::vector<float> (256, 0.0f));
 }
 
 TEST (ResonatorEngine, NeverAllocatesAfterPrepare)
@@ -296,7 +276,7 @@ TEST (ResonatorEngine, LongRenderStaysFiniteAndBoundedAtTheHighestRoot)
 
         for (int block = 0; block < (int) (seconds * sampleRate) / 4096; ++block)
         {
-            const auto out = render (engine, 4096);
+            const auto out = renderStereo (engine, 4096, 4096);
 
             for (const float s : out.left)
             {

@@ -23,11 +23,7 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
     float plain (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
-    void setPlain (const char* id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
+    void setPlain (const char* id, float value) { velora::testing::setPlainValue (processor.apvts, id, value); }
 
     std::map<juce::String, float> allPlainValues()
     {
