@@ -48,6 +48,20 @@ protected:
         throw std::runtime_error (std::string ("unknown id ") + id);
     }
 
+    /** Restores the state into a new instance and expects every parameter to show the text it shows here. */
+    void expectASecondInstanceRestoresTheSameTexts (const juce::MemoryBlock& state)
+    {
+        juce::String error;
+        auto second = host::loadPlugin (error);
+        ASSERT_NE (second, nullptr) << error;
+        second->setStateInformation (state.getData(), (int) state.getSize());
+
+        for (int i = 0; i < ParameterIds::numParameters; ++i)
+            EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(),
+                       plugin->getParameters()[i]->getCurrentValueAsText())
+                << expectedParameters[i].name;
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 } // namespace
@@ -121,16 +135,8 @@ TEST_F (HostedPlugin, StateRoundTripBetweenTwoInstances)
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
 
-    juce::String error;
-    auto second = host::loadPlugin (error);
-    ASSERT_NE (second, nullptr) << error;
-    second->setStateInformation (state.getData(), (int) state.getSize());
-
     // The host keeps the value it last sent; the plug-in holds it on its grid. Both show the same text.
-    for (int i = 0; i < ParameterIds::numParameters; ++i)
-        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(),
-                   plugin->getParameters()[i]->getCurrentValueAsText())
-            << expectedParameters[i].name;
+    expectASecondInstanceRestoresTheSameTexts (state);
 }
 
 TEST_F (HostedPlugin, EveryChoiceItemAsAHostShowsIt)
@@ -244,15 +250,8 @@ TEST_F (HostedPlugin, DamagedStateRestoresOntoTheGridAndTheNextSaveAgrees)
                      1.0e-4);
     }
 
-    // And the next save restores as it reads: every value the same in a second instance.
-    juce::String error;
-    auto second = host::loadPlugin (error);
-    ASSERT_NE (second, nullptr) << error;
-    second->setStateInformation (resaved.getData(), (int) resaved.getSize());
-    for (int i = 0; i < ParameterIds::numParameters; ++i)
-        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(),
-                   plugin->getParameters()[i]->getCurrentValueAsText())
-            << expectedParameters[i].name;
+    // And the next save restores as it reads.
+    expectASecondInstanceRestoresTheSameTexts (resaved);
 }
 
 TEST_F (HostedPlugin, BypassSilencesASoundingPatchAndReleasesItAgain)
