@@ -459,6 +459,8 @@ void NatureGenerator::generateFireVariant (int variant, float& left, float& righ
             * fireOutputScale;
 }
 
+// The forest sounds whose extra draws random numbers (the stream, the owls), one sample at a time, since those draws
+// interleave with the body's; the others render a run at a time in renderForestRun.
 // Draws: body nL, body nR, leaves nL, leaves nR, then those of the extra sound.
 void NatureGenerator::generateForestVariant (int variant, float& left, float& right) noexcept
 {
@@ -478,29 +480,25 @@ void NatureGenerator::generateForestVariant (int variant, float& left, float& ri
     auto extraR = 0.0f;
     switch (row.extra)
     {
-        case ForestExtra::birds:
-            addBirds (extraL, extraR);
-            break;
         case ForestExtra::stream:
             addStream (extraL, extraR);
-            break;
-        case ForestExtra::crickets:
-            addCrickets (extraL, extraR);
             break;
         case ForestExtra::owlsAndInsects:
             addOwlsAndInsects (extraL, extraR);
             break;
+        case ForestExtra::birds:
+        case ForestExtra::crickets:
         case ForestExtra::none:
-            break;
+            break; // rendered by renderForestRun, never here
     }
 
     left = bodyL * row.ambience * swell + leavesL * leavesGain * rustle * leavesLevel + extraL;
     right = bodyR * row.ambience * swell + leavesR * leavesGain * rustle * leavesLevel + extraR;
 }
 
-// The same sound as generateForestVariant with birdsong, crickets or no extra, a run at a time: the slow oscillators
-// and the extra's tones (which draw no random numbers) as vectorised loops over the run, the noise and its filters
-// sample by sample, in the order generateForestVariant draws them.
+// The forest sounds with birdsong, crickets or no extra, a run at a time: the slow oscillators and the extra's tones
+// (which draw no random numbers) as vectorised loops over the run, the noise and its filters sample by sample, drawn
+// in the order of generateForestVariant (body nL, body nR, leaves nL, leaves nR).
 void NatureGenerator::renderForestRun (int variant, float* left, float* right, int numSamples) noexcept
 {
     const auto& row = forestRows[(size_t) variant];
@@ -658,28 +656,6 @@ void NatureGenerator::renderForestRun (int variant, float* left, float* right, i
     random.setSeed (generator.seed);
 }
 
-void NatureGenerator::addBirds (float& extraLeft, float& extraRight) noexcept
-{
-    for (const auto& voice : birdVoices)
-    {
-        const auto phase = advancePhase (slots.lfoPhase[voice.tonePhase], voice.toneHz);
-        const auto gate =
-            birdGateScale
-            * std::max (0.0f, oscillator (slots.lfoPhase[voice.gatePhase], voice.gateHz) - birdGateThreshold);
-
-        // A closed gate adds nothing: skipping the two sines then saves most of the work and changes no sample.
-        if (gate > 0.0f)
-        {
-            const auto radians = phase * twoPiDouble;
-            const auto tone = std::sin (
-                (float) radians + birdModulationDepth * std::sin ((float) (voice.modulatingHarmonic * radians)));
-            const auto chirp = tone * gate * birdLevel;
-            extraLeft += chirp * voice.panLeft;
-            extraRight += chirp * voice.panRight;
-        }
-    }
-}
-
 // Draws: nL, nR, splash left, [splash size left], splash right, [splash size right].
 void NatureGenerator::addStream (float& extraLeft, float& extraRight) noexcept
 {
@@ -698,25 +674,6 @@ void NatureGenerator::addStream (float& extraLeft, float& extraRight) noexcept
 
     extraLeft = bandL * swell * streamLevel;
     extraRight = bandR * swell * streamLevel;
-}
-
-void NatureGenerator::addCrickets (float& extraLeft, float& extraRight) noexcept
-{
-    auto sumL = 0.0f;
-    auto sumR = 0.0f;
-    for (const auto& voice : cricketVoices)
-    {
-        const auto tone = oscillator (slots.lfoPhase[voice.tonePhase], voice.toneHz);
-        const auto isChirping = oscillator (slots.lfoPhase[voice.pulsePhase], voice.pulseHz) > 0.0f;
-        const auto chirp = tone * (isChirping ? 1.0f : 0.0f);
-        sumL += chirp * voice.panLeft;
-        sumR += chirp * voice.panRight;
-    }
-
-    const auto swell =
-        cricketSwellBase + cricketSwellDepth * oscillator (slots.lfoPhase[cricketSwellPhase], cricketSwellHz);
-    extraLeft = swell * sumL;
-    extraRight = swell * sumR;
 }
 
 // Draws: [hoot interval, second-hoot draw], [pan draw while the first hoot sounds].

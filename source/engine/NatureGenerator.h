@@ -71,9 +71,7 @@ private:
     void generateForestVariant (int variant, float& left, float& right) noexcept;
     void generateWindVariant (int variant, float& left, float& right) noexcept;
 
-    void addBirds (float& extraLeft, float& extraRight) noexcept;
     void addStream (float& extraLeft, float& extraRight) noexcept;
-    void addCrickets (float& extraLeft, float& extraRight) noexcept;
     void addOwlsAndInsects (float& extraLeft, float& extraRight) noexcept;
 
     void renderForestRun (int variant, float* left, float* right, int numSamples) noexcept;

@@ -1,12 +1,16 @@
 #include "engine/NatureGenerator.h"
 
+#include "ReferenceNatureGenerator.h"
 #include "engine/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -521,156 +525,147 @@ TEST (NatureGenerator, LevelsFollowTheVariantTables)
 
 namespace
 {
-// "Forest Day - Birds", "Forest Night - Crickets" and "Forest - Wind Rustle" as the sound design describes them,
-// one sample at a time with the library's single-precision sine and the coefficients worked out afresh on every
-// sample, written here on their own. It draws from its own juce::Random, seeded like the generator's.
-class ReferenceForest
+// A stretch of one sound, and a render of stretches in a row by the generator and by the plain reference generator
+// (same seed, so the same draws), compared on every sample and, at the end of each stretch, on every slot.
+struct Stretch
 {
-public:
-    ReferenceForest (double rate, juce::int64 seed)
-        : sampleRate (rate)
-    {
-        random.setSeed (seed);
-    }
-
-    void process (int sound, float gain, float& left, float& right)
-    {
-        struct Row
-        {
-            float ambience, bodyCutHz;
-        };
-        const Row row = sound == birds      ? Row { 0.15f, 600.0f }
-                        : sound == crickets ? Row { 0.08f, 400.0f }
-                                            : Row { 0.2f, 800.0f };
-
-        const auto swell = 0.5f + 0.5f * lfo (phases[0], 0.03);
-        const auto noiseL = noise();
-        const auto noiseR = noise();
-        const auto bodyL = lowpass (lowL, noiseL, row.bodyCutHz);
-        const auto bodyR = lowpass (lowR, noiseR, row.bodyCutHz * 1.05f);
-        const auto rustle = std::max (0.0f, lfo (phases[1], (double) 0.08f) - 0.3f);
-        const auto leavesInL = noise();
-        const auto leavesL = leavesInL - lowpass (highL, leavesInL, 2000.0f);
-        const auto leavesInR = noise();
-        const auto leavesR = leavesInR - lowpass (highR, leavesInR, 2000.0f);
-
-        auto extraL = 0.0f, extraR = 0.0f;
-
-        if (sound == birds)
-        {
-            struct Bird
-            {
-                double toneHz;
-                int tone;
-                double harmonic, gateHz;
-                int gate;
-                float panL, panR;
-            };
-            constexpr Bird voices[] = { { 2200.0, 2, 3.0, 0.2, 5, 0.75f, 0.25f },
-                                        { 3000.0, 3, 4.0, 0.35, 6, 0.35f, 0.65f },
-                                        { 3800.0, 4, 5.0, 0.5, 7, 0.6f, 0.4f } };
-
-            for (const auto& voice : voices)
-            {
-                const auto w = advance (phases[(size_t) voice.tone], voice.toneHz) * twoPi;
-                const auto gate = 7.0f * std::max (0.0f, lfo (phases[(size_t) voice.gate], voice.gateHz) - 0.85f);
-                const auto tone = std::sin ((float) w + 0.3f * std::sin ((float) (voice.harmonic * w)));
-                const auto chirp = tone * gate * 0.06f;
-                extraL += chirp * voice.panL;
-                extraR += chirp * voice.panR;
-            }
-        }
-        else if (sound == crickets)
-        {
-            const auto cricket1 = lfo (phases[2], 4200.0) * (lfo (phases[3], 12.0) > 0.0f ? 1.0f : 0.0f);
-            const auto cricket2 = lfo (phases[5], 3800.0) * (lfo (phases[4], 14.0) > 0.0f ? 1.0f : 0.0f);
-            const auto s = 0.6f + 0.4f * lfo (phases[6], 0.02);
-            extraL = s * (cricket1 * 0.04f + cricket2 * 0.03f);
-            extraR = s * (cricket1 * 0.03f + cricket2 * 0.04f);
-        }
-
-        left += (bodyL * row.ambience * swell + leavesL * 2.0f * rustle * 0.05f + extraL) * gain;
-        right += (bodyR * row.ambience * swell + leavesR * 2.0f * rustle * 0.05f + extraR) * gain;
-    }
-
-    std::array<double, 8> phases {};
-    float lowL = 0.0f, lowR = 0.0f, highL = 0.0f, highR = 0.0f;
-
-private:
-    static constexpr double twoPi = 6.283185307179586;
-
-    float noise() { return 2.0f * random.nextFloat() - 1.0f; }
-
-    float lowpass (float& state, float input, float cutoffHz) const
-    {
-        const auto dt = 1.0f / (float) sampleRate;
-        const auto rc = 1.0f / (6.2831855f * cutoffHz);
-        state = state + (input - state) * (dt / (rc + dt));
-        return state;
-    }
-
-    double advance (double& phase, double hz) const
-    {
-        phase += hz / sampleRate;
-        if (phase > 1.0)
-            phase -= 1.0;
-        return phase;
-    }
-
-    float lfo (double& phase, double hz) const { return std::sin ((float) (advance (phase, hz) * twoPi)); }
-
-    double sampleRate;
-    juce::Random random;
+    int type;
+    double seconds;
 };
-} // namespace
 
-TEST (NatureGenerator, ForestSoundsFollowTheStraightforwardGeneratorSampleForSample)
+constexpr float comparisonGain = 0.7f;
+
+// Some forest sounds take a polynomial sine, within 3e-7 of the library's; every other step is the same arithmetic.
+constexpr double sampleTolerance = 1.0e-5;
+constexpr double slotTolerance = 1.0e-6;
+
+// Block lengths in turn: single samples, lengths around the 64-sample runs of the forest sounds, and long blocks.
+constexpr int blockLengths[] { 1, 37, 64, 65, 500, 3000, 63, 129 };
+constexpr int longestBlock = 3000;
+
+// Reports at most one sample mismatch and one slot mismatch per stretch; returns how many events the reference
+// started on each countdown.
+std::array<int, 2> expectGeneratorFollowsReference (double sampleRate, std::initializer_list<Stretch> stretches)
 {
-    // Same seed, same draws: within 1e-5 of the reference on every sample over four seconds (birds long enough for
-    // each gate to open), and the filter states and phases to the bit. Blocks of several lengths.
-    for (const auto sound : { birds, crickets, 20 })
+    auto generator = makeGenerator (none, sampleRate);
+    generator.setGain (comparisonGain);
+    referenceNature::Generator reference (sampleRate, testSeed);
+
+    std::vector<float> left ((size_t) longestBlock), right ((size_t) longestBlock);
+    size_t block = 0;
+    std::string story;
+
+    for (const auto& stretch : stretches)
     {
-        for (const auto sampleRate : { 44100.0, 48000.0 })
+        story += (story.empty() ? "\"" : "\" then \"") + std::string (soundName (stretch.type));
+        const auto label = story + "\" at " + std::to_string ((int) sampleRate) + " Hz";
+        generator.setType (stretch.type);
+
+        const auto numSamples = (int) (stretch.seconds * sampleRate);
+        std::ostringstream firstDifference;
+        auto isDifferent = false;
+        auto worst = 0.0;
+        auto worstSample = -1;
+
+        for (int start = 0; start < numSamples; ++block)
         {
-            SCOPED_TRACE (std::string (soundName (sound)) + " at " + std::to_string ((int) sampleRate));
-            auto generator = makeGenerator (sound, sampleRate);
-            generator.setGain (0.7f);
-            ReferenceForest reference (sampleRate, testSeed);
+            const auto count = std::min (blockLengths[block % std::size (blockLengths)], numSamples - start);
+            std::fill_n (left.begin(), count, 0.0f);
+            std::fill_n (right.begin(), count, 0.0f);
+            generator.process (left.data(), right.data(), count);
 
-            const auto numSamples = (int) (4.0 * sampleRate);
-            double worst = 0.0;
-            int start = 0;
-
-            constexpr int blockSizes[] = { 1, 37, 64, 500, 3000 };
-
-            for (int block = 0; start < numSamples; ++block)
+            for (size_t i = 0; i < (size_t) count; ++i)
             {
-                const auto count = std::min (blockSizes[block % 5], numSamples - start);
-                std::vector<float> left ((size_t) count), right ((size_t) count);
-                generator.process (left.data(), right.data(), count);
+                auto expectedL = 0.0f, expectedR = 0.0f;
+                reference.addSample (stretch.type, comparisonGain, expectedL, expectedR);
+                const auto difference =
+                    std::max (std::abs ((double) left[i] - expectedL), std::abs ((double) right[i] - expectedR));
 
-                for (int i = 0; i < count; ++i)
+                if (difference > sampleTolerance && ! isDifferent)
                 {
-                    auto expectedL = 0.0f, expectedR = 0.0f;
-                    reference.process (sound, 0.7f, expectedL, expectedR);
-                    worst = std::max (worst, (double) std::abs (left[(size_t) i] - expectedL));
-                    worst = std::max (worst, (double) std::abs (right[(size_t) i] - expectedR));
+                    isDifferent = true;
+                    firstDifference << "first differing sample " << start + (int) i << " (left " << left[i]
+                                    << ", right " << right[i] << "; reference " << expectedL << ", " << expectedR
+                                    << ")";
                 }
 
-                start += count;
+                if (difference > worst)
+                {
+                    worst = difference;
+                    worstSample = start + (int) i;
+                }
             }
 
-            EXPECT_EQ (start, numSamples);
-            EXPECT_LT (worst, 1.0e-5);
+            start += count;
+        }
 
-            const auto& slots = generator.getSlots();
-            EXPECT_EQ (slots.lowpassL[0], reference.lowL);
-            EXPECT_EQ (slots.lowpassR[0], reference.lowR);
-            EXPECT_EQ (slots.highpassL[0], reference.highL);
-            EXPECT_EQ (slots.highpassR[0], reference.highR);
+        if (isDifferent)
+            ADD_FAILURE() << label << ": " << firstDifference.str() << ", worst difference " << worst << " at sample "
+                          << worstSample << " of " << numSamples;
 
-            for (size_t slot = 0; slot < reference.phases.size(); ++slot)
-                EXPECT_EQ (slots.lfoPhase[slot], reference.phases[slot]) << "phase " << slot;
+        std::ostringstream slotDifferences;
+        for (const auto& slot : allSlots())
+        {
+            const auto actual = slot.read (generator.getSlots());
+            const auto expected = slot.read (reference.getSlots());
+            if (std::abs (actual - expected) > slotTolerance)
+                slotDifferences << " " << slot.name << " " << actual << " (reference " << expected << ")";
+        }
+
+        if (! slotDifferences.str().empty())
+            ADD_FAILURE() << label << ": slots end elsewhere than the reference's:" << slotDifferences.str();
+    }
+
+    return reference.getEventsStarted();
+}
+} // namespace
+
+TEST (NatureGenerator, EverySoundFollowsThePlainReferenceSampleForSample)
+{
+    // Two seconds open every bird's gate and move the slow LFOs well away from their start. Events start on the first
+    // sample; a second thunder comes within 11 s, a second hoot within 9 s and a second pop within 2.5 s.
+    const auto secondsFor = [] (int type) {
+        if (type == thunderstorm)
+            return 11.5;
+        if (type == owls)
+            return 9.5;
+        if (type >= campfire && type < birds)
+            return 3.0;
+        return 2.0;
+    };
+
+    for (const auto sampleRate : { 44100.0, 48000.0 })
+    {
+        for (int type = 1; type <= numSounds; ++type)
+        {
+            ASSERT_STREQ (referenceNature::nameOf (type), soundName (type)); // the reference's rows in choice order
+
+            const auto eventsStarted = expectGeneratorFollowsReference (sampleRate, { { type, secondsFor (type) } });
+
+            // An event sound rendered past its second event, so that the drawn interval is compared as well.
+            for (const auto count : eventsStarted)
+                EXPECT_NE (count, 1) << soundName (type) << ": render longer, to reach a second event";
         }
     }
+}
+
+TEST (NatureGenerator, NextSoundTakesUpTheSharedSlotsAsTheReferenceDoes)
+{
+    // Each pair hands slots over in another role: the thunder's countdown and amplitude become the crackles' (the
+    // first crackle waits out up to 11 s); crackle and pop amplitudes become a hoot under way and its answer; the
+    // birds' tone and gate phases become the crickets' tones, pulses and swell; the underwater rumble becomes the
+    // stream's high cut.
+    struct Sequence
+    {
+        Stretch first, then;
+    };
+    constexpr Sequence sequences[] {
+        { { thunderstorm, 1.0 }, { campfire, 11.0 } },
+        { { campfire, 0.3 }, { owls, 1.0 } },
+        { { birds, 1.0 }, { crickets, 1.0 } },
+        { { underwater, 0.5 }, { stream, 0.5 } },
+    };
+
+    for (const auto& sequence : sequences)
+        expectGeneratorFollowsReference (testRate, { sequence.first, sequence.then });
 }
