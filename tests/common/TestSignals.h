@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,7 +16,23 @@ namespace velora::testing
 /** Two channels of samples, as the sound sources render them. */
 struct StereoSignal
 {
+    explicit StereoSignal (size_t numSamples = 0, float value = 0.0f)
+        : left (numSamples, value),
+          right (numSamples, value)
+    {
+    }
+
+    StereoSignal (std::vector<float> leftSide, std::vector<float> rightSide)
+        : left (std::move (leftSide)),
+          right (std::move (rightSide))
+    {
+    }
+
     std::vector<float> left, right;
+
+    std::vector<float>& side (int channel) { return channel == 0 ? left : right; }
+    const std::vector<float>& side (int channel) const { return channel == 0 ? left : right; }
+    size_t size() const { return left.size(); }
 };
 
 /** The next numSamples samples of any source with process (float* left, float* right, int numSamples), rendered in
@@ -23,26 +40,34 @@ struct StereoSignal
 template <typename Source>
 StereoSignal renderStereo (Source& source, int numSamples, int blockSize = 512, float prefill = 0.0f)
 {
-    StereoSignal out { std::vector<float> ((size_t) numSamples, prefill),
-                       std::vector<float> ((size_t) numSamples, prefill) };
+    StereoSignal out ((size_t) numSamples, prefill);
     for (int start = 0; start < numSamples; start += blockSize)
         source.process (out.left.data() + start, out.right.data() + start, std::min (blockSize, numSamples - start));
     return out;
 }
 
-/** Root mean square of numSamples samples from start, in double precision. */
-inline double rms (const std::vector<float>& signal, int start, int numSamples)
+/** Root mean square of the samples from begin up to (not including) end, in double precision. */
+inline double rms (const std::vector<float>& signal, size_t begin, size_t end)
 {
     double sum = 0.0;
-    for (auto i = (size_t) start; i < (size_t) (start + numSamples); ++i)
+    for (auto i = begin; i < end; ++i)
         sum += (double) signal[i] * signal[i];
-    return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+    return end > begin ? std::sqrt (sum / (double) (end - begin)) : 0.0;
+}
+
+/** The largest magnitude among the samples from begin up to (not including) end. */
+inline double peak (const std::vector<float>& signal, size_t begin, size_t end)
+{
+    double largest = 0.0;
+    for (auto i = begin; i < end; ++i)
+        largest = std::max (largest, (double) std::abs (signal[i]));
+    return largest;
 }
 
 /** Root mean square of the whole signal. */
 inline double rms (const std::vector<float>& signal)
 {
-    return rms (signal, 0, (int) signal.size());
+    return rms (signal, 0, signal.size());
 }
 
 /** Root mean square of one channel of a buffer. */

@@ -197,7 +197,7 @@ TEST (HealingReverb, InputIsSummedToMono)
     EXPECT_EQ (fromLeft.left, fromRight.left);
     EXPECT_EQ (fromLeft.right, fromRight.right);
     EXPECT_NE (fromLeft.left, fromLeft.right); // the spread keeps the sides apart at width 0.5
-    EXPECT_GT (rms (fromLeft.left, 24000, 24000), 0.01);
+    EXPECT_GT (rms (fromLeft.left, 24000, 48000), 0.01);
 }
 
 TEST (HealingReverb, FullWidthSendsBothSidesTheSameSum)
@@ -207,7 +207,7 @@ TEST (HealingReverb, FullWidthSendsBothSidesTheSameSum)
     const auto out = reverberate (reverb, input);
 
     EXPECT_EQ (out.left, out.right);
-    EXPECT_GT (rms (out.left, 24000, 24000), 0.01);
+    EXPECT_GT (rms (out.left, 24000, 48000), 0.01);
 }
 
 TEST (HealingReverb, MixBlendsDryAndWet)
@@ -293,8 +293,9 @@ TEST (HealingReverb, LongestTailStaysFiniteAndBounded)
             ASSERT_LT (std::abs (s), 5.0f);
         }
 
-    const auto lastFedSecond = rms (out.left, fedSamples - 48000, 48000);
-    const auto lastTailSecond = rms (out.left, fedSamples + tailSamples - 48000, 48000);
+    const auto lastFedSecond = rms (out.left, (size_t) fedSamples - 48000, (size_t) fedSamples);
+    const auto lastTailSecond =
+        rms (out.left, (size_t) (fedSamples + tailSamples) - 48000, (size_t) (fedSamples + tailSamples));
     EXPECT_GT (lastFedSecond, 0.05);
     EXPECT_LT (lastTailSecond, 0.25 * lastFedSecond);
     EXPECT_GT (lastTailSecond, 0.0); // still ringing after 10 s
@@ -326,7 +327,7 @@ TEST (HealingReverb, RunsBeforeItIsPreparedLikeAt44100Hz)
 
     const auto out = reverberate (unprepared, input);
     EXPECT_EQ (out.left, reverberate (prepared, input).left);
-    EXPECT_GT (rms (out.left, 10000, 10000), 0.01);
+    EXPECT_GT (rms (out.left, 10000, 20000), 0.01);
 }
 
 TEST (HealingReverb, PreparingAgainKeepsTheTailRinging)
@@ -336,13 +337,13 @@ TEST (HealingReverb, PreparingAgainKeepsTheTailRinging)
     auto input = silence (24000 + 9600);
     const auto fed = noise (24000, 9, 0.5f);
     std::copy (fed.begin(), fed.end(), input.left.begin());
-    const auto beforeRms = rms (reverberate (reverb, input).left, 24000 + 4800, 4800);
+    const auto beforeRms = rms (reverberate (reverb, input).left, 24000 + 4800, 24000 + 2 * 4800);
 
     reverb.prepare (48000.0);
     const auto after = reverberate (reverb, silence (4800));
 
     // The combs' contents survive, read from their starts again: the tail goes on at a like level.
-    EXPECT_GT (rms (after.left, 2400, 2400), 0.3 * beforeRms);
+    EXPECT_GT (rms (after.left, 2400, 4800), 0.3 * beforeRms);
 }
 
 TEST (HealingReverb, ProcessingNeverAllocatesNorDoesPreparingForAShorterOrEqualLine)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/TestSignals.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace velora::testing;
 
 namespace
 {
@@ -46,11 +50,6 @@ const char* soundName (int type)
     return velora::Choices::natureSounds[(size_t) type];
 }
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
-
 NatureGenerator makeGenerator (int type, double sampleRate = testRate, juce::int64 seed = testSeed)
 {
     NatureGenerator generator;
@@ -61,18 +60,10 @@ NatureGenerator makeGenerator (int type, double sampleRate = testRate, juce::int
     return generator;
 }
 
-Stereo render (NatureGenerator& generator, int numSamples, int blockSize = 512)
-{
-    Stereo out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
-    for (int start = 0; start < numSamples; start += blockSize)
-        generator.process (out.left.data() + start, out.right.data() + start, std::min (blockSize, numSamples - start));
-    return out;
-}
-
 void renderSeconds (NatureGenerator& generator, int type, double seconds)
 {
     generator.setType (type);
-    render (generator, (int) (seconds * generator.getSampleRate()));
+    renderStereo (generator, (int) (seconds * generator.getSampleRate()));
 }
 
 // Every slot of the shared pool by name, read as a double (floats and ints convert exactly).
@@ -144,13 +135,6 @@ double firstDifferenceRatio (const std::vector<float>& signal)
     return differenceEnergy / energy;
 }
 
-double rms (const std::vector<float>& signal)
-{
-    double sum = 0.0;
-    for (const auto s : signal)
-        sum += (double) s * s;
-    return std::sqrt (sum / (double) signal.size());
-}
 } // namespace
 
 //==============================================================================
@@ -206,7 +190,7 @@ TEST (NatureGenerator, EachSoundMovesOnlyTheSlotsOfItsRole)
 
         // A second plus a few samples, so that no tone returns to the phase it started from.
         generator.setType (c.type);
-        render (generator, (int) testRate + 7);
+        renderStereo (generator, (int) testRate + 7);
         const auto after = generator.getSlots();
 
         for (const auto& slot : allSlots())
@@ -285,7 +269,7 @@ TEST (NatureGenerator, NewSoundWaitsOutTheCountdownAndAmplitudeItInherits)
 {
     // "Campfire" chosen during a thunder takes the thunder's countdown and amplitude slots as they stand.
     auto generator = makeGenerator (thunderstorm);
-    render (generator, (int) testRate);
+    renderStereo (generator, (int) testRate);
     const auto countdownLeft = generator.getSlots().eventCountdown[0];
     const auto thunderAmplitude = generator.getSlots().eventEnvelope[0];
     ASSERT_GT (countdownLeft, 2);
@@ -396,7 +380,7 @@ TEST (NatureGenerator, ZeroGainAddsNothingButTheSoundRunsOn)
 TEST (NatureGenerator, OutputIsAddedAndScaledByTheGain)
 {
     auto reference = makeGenerator (heavyRain);
-    const auto unity = render (reference, 2048);
+    const auto unity = renderStereo (reference, 2048);
 
     auto scaled = makeGenerator (heavyRain);
     scaled.setGain (0.5f);
@@ -444,9 +428,9 @@ TEST (NatureGenerator, PhaseLandingOnOneWrapsOnlyOnTheNextStep)
 {
     // At 48 kHz the second bird's 3000 Hz tone steps exactly 1/16 of a cycle: after 16 samples it stands on 1.0.
     auto generator = makeGenerator (birds);
-    render (generator, 16);
+    renderStereo (generator, 16);
     EXPECT_EQ (generator.getSlots().lfoPhase[3], 1.0);
-    render (generator, 1);
+    renderStereo (generator, 1);
     EXPECT_EQ (generator.getSlots().lfoPhase[3], 0.0625);
 }
 
@@ -454,8 +438,8 @@ TEST (NatureGenerator, SameSeedRepeatsTheSameSound)
 {
     auto first = makeGenerator (thunderstorm);
     auto second = makeGenerator (thunderstorm);
-    const auto a = render (first, 9000);
-    const auto b = render (second, 9000, 7);
+    const auto a = renderStereo (first, 9000);
+    const auto b = renderStereo (second, 9000, 7);
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
 }
@@ -474,7 +458,7 @@ TEST (NatureGenerator, EverySoundIsFiniteBoundedAudibleAndShapedLikeItsFamily)
         {
             SCOPED_TRACE (std::string (soundName (type)) + " at " + std::to_string ((int) sampleRate));
             auto generator = makeGenerator (type, sampleRate);
-            const auto out = render (generator, (int) (sampleRate * (sampleRate == testRate ? 8.0 : 3.0)));
+            const auto out = renderStereo (generator, (int) (sampleRate * (sampleRate == testRate ? 8.0 : 3.0)));
 
             for (const auto* side : { &out.left, &out.right })
             {
@@ -518,8 +502,8 @@ TEST (NatureGenerator, LevelsFollowTheVariantTables)
         SCOPED_TRACE (std::string (soundName (c.louder)) + " over " + soundName (c.quieter));
         auto louder = makeGenerator (c.louder);
         auto quieter = makeGenerator (c.quieter);
-        EXPECT_GT (rms (render (louder, (int) testRate * 10).left),
-                   1.5 * rms (render (quieter, (int) testRate * 10).left));
+        EXPECT_GT (rms (renderStereo (louder, (int) testRate * 10).left),
+                   1.5 * rms (renderStereo (quieter, (int) testRate * 10).left));
     }
 }
 

@@ -12,6 +12,10 @@
 #include <numeric>
 #include <vector>
 
+#include "../common/TestSignals.h"
+
+using namespace velora::testing;
+
 // What the processor mixes: each source's level at the output, what each source sends to the reverb, and how hard
 // a strike from the editor or from MIDI hits the resonator. Levels are worked out here from the sources' own
 // formulas (scales, amplitudes and envelopes), never read from the engine.
@@ -28,37 +32,6 @@ constexpr float binauralChoice = 0.0f;
 constexpr float isochronicChoice = 1.0f;
 
 constexpr juce::int64 natureSeed = 0x5eed1e55;
-
-struct Stereo
-{
-    explicit Stereo (size_t numSamples = 0)
-        : left (numSamples),
-          right (numSamples)
-    {
-    }
-
-    std::vector<float> left, right;
-
-    std::vector<float>& side (int channel) { return channel == 0 ? left : right; }
-    const std::vector<float>& side (int channel) const { return channel == 0 ? left : right; }
-    size_t size() const { return left.size(); }
-};
-
-double rms (const std::vector<float>& signal, size_t begin, size_t end)
-{
-    double sum = 0.0;
-    for (auto i = begin; i < end; ++i)
-        sum += (double) signal[i] * signal[i];
-    return std::sqrt (sum / (double) (end - begin));
-}
-
-double peak (const std::vector<float>& signal, size_t begin, size_t end)
-{
-    double largest = 0.0;
-    for (auto i = begin; i < end; ++i)
-        largest = std::max (largest, (double) std::abs (signal[i]));
-    return largest;
-}
 
 // The Tuning Fork under infinite sustain: three plain sines that never decay, with no wobble, noise or sub-octave.
 // Each partial starts at amplitude x velocity, and the engine scales the voices' sum by gain x 0.3.
@@ -108,7 +81,8 @@ juce::MidiBuffer noteOn (int velocity)
 }
 
 // Runs the rig block by block and appends each block's output to the recording.
-void record (ProcessorTestRig& rig, Stereo& recording, int numSamples, int blockSize, juce::MidiBuffer firstEvents = {})
+void record (
+    ProcessorTestRig& rig, StereoSignal& recording, int numSamples, int blockSize, juce::MidiBuffer firstEvents = {})
 {
     for (int done = 0; done < numSamples; done += blockSize)
     {
@@ -212,7 +186,7 @@ struct MixLevels
 
 struct MixRun
 {
-    Stereo out;
+    StereoSignal out;
     MixLevels levels; // as the parameters hold them, on their 0.01 grid
 };
 
@@ -229,7 +203,7 @@ MixRun playMixCase (const MixCase& c, bool resonator, bool tone, bool entrainmen
             rig.set (send, 0.0f);
     }
 
-    MixRun run { Stereo {},
+    MixRun run { StereoSignal {},
                  { rig.get (Ids::resReverbSend),
                    rig.get (Ids::freqReverbSend),
                    rig.get (Ids::entReverbSend),
@@ -250,8 +224,11 @@ MixRun playMixCase (const MixCase& c, bool resonator, bool tone, bool entrainmen
 // and entrainment shares being known. The reverb answers at any sample only to input at least its 0.1 s pre-delay
 // earlier, so in runs shorter than that a run's return depends only on the dry signal of earlier runs: a copy of the
 // reference reverb fed silence gives it, then the run's sends go into the reference itself.
-Stereo reconstructDry (
-    const Stereo& out, const Stereo& tone, const Stereo& entrainment, const MixLevels& levels, double sampleRate)
+StereoSignal reconstructDry (const StereoSignal& out,
+                             const StereoSignal& tone,
+                             const StereoSignal& entrainment,
+                             const MixLevels& levels,
+                             double sampleRate)
 {
     HealingReverb reverb;
     reverb.prepare (sampleRate);
@@ -261,7 +238,7 @@ Stereo reconstructDry (
     reverb.width = levels.width;
 
     constexpr size_t runSamples = 1024; // below 0.1 s at every rate from 10.24 kHz up
-    Stereo dry (out.size());
+    StereoSignal dry (out.size());
     std::array<float, runSamples> returnLeft {}, returnRight {}, sendLeft {}, sendRight {};
 
     for (size_t start = 0; start < out.size(); start += runSamples)
@@ -302,7 +279,7 @@ std::array<double, 2> natureMeanSquare (double sampleRate, int type, size_t begi
     nature.setSeed (natureSeed);
     nature.setType (type);
     nature.setGain (1.0f);
-    Stereo sound (end);
+    StereoSignal sound (end);
     nature.process (sound.left.data(), sound.right.data(), (int) end);
     return { std::pow (rms (sound.left, begin, end), 2.0), std::pow (rms (sound.right, begin, end), 2.0) };
 }
@@ -436,7 +413,7 @@ TEST (ProcessorLevels, ToneAndBeatsAtKnownSettingsGiveTheirKnownLevels)
         ProcessorTestRig rig (levelRate, levelBlock);
         setLevelsAndSettings (rig, c.masterGain, c.settings);
 
-        Stereo out;
+        StereoSignal out;
         record (rig, out, levelSamples, levelBlock);
         const auto expected = c.rmsBeforeMaster * rig.get (Ids::masterGain);
         for (int channel = 0; channel < 2; ++channel)
@@ -472,7 +449,7 @@ TEST (ProcessorLevels, NatureSoundIsTheSeededGeneratorTimesItsGain)
                                 { Ids::entNature, c.type },
                                 { Ids::entNatureGain, c.gain } });
         rig.processor.entrainmentEngine.nature.setSeed (natureSeed);
-        Stereo out;
+        StereoSignal out;
         record (rig, out, numSamples, levelBlock);
 
         NatureGenerator alone;
@@ -480,7 +457,7 @@ TEST (ProcessorLevels, NatureSoundIsTheSeededGeneratorTimesItsGain)
         alone.setSeed (natureSeed);
         alone.setType ((int) c.type);
         alone.setGain (1.0f);
-        Stereo sound ((size_t) numSamples);
+        StereoSignal sound ((size_t) numSamples);
         alone.process (sound.left.data(), sound.right.data(), numSamples);
 
         const auto scale = rig.get (Ids::entNatureGain) * rig.get (Ids::masterGain);
@@ -529,7 +506,7 @@ TEST (ProcessorStrike, StrikeButtonAtFullStrengthAndNoteOnsAtTheirVelocity)
                                 { Ids::resInstrument, tuningForkChoice },
                                 { Ids::resInfSustain, 1.0f } });
         // One block first: the engine takes the instrument, so a strike from then on plays the fork.
-        Stereo out;
+        StereoSignal out;
         record (rig, out, levelBlock, levelBlock);
 
         if (c.noteVelocity == 0)
