@@ -38,7 +38,8 @@ float plain (const std::atomic<float>& value) noexcept
 
 // A stored value as the parameter itself holds it when a host writes it: clamped to its range, on the nearest step,
 // a switch 0 or 1 and a choice a whole index. The tree keeps what it is given whenever the parameter's value does not
-// change, so an off-grid value must never enter it: the next save would write it again.
+// change, so an off-grid value must never enter it: the next save would write it again. The clamp comes first, in
+// double precision, so that a huge stored number never passes through an infinite float.
 float onParameterGrid (const juce::RangedAudioParameter& parameter, double storedValue)
 {
     const auto& range = parameter.getNormalisableRange();

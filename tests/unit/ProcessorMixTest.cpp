@@ -80,21 +80,6 @@ juce::MidiBuffer noteOn (int velocity)
     return midi;
 }
 
-// Runs the rig block by block and appends each block's output to the recording.
-void record (
-    ProcessorTestRig& rig, StereoSignal& recording, int numSamples, int blockSize, juce::MidiBuffer firstEvents = {})
-{
-    for (int done = 0; done < numSamples; done += blockSize)
-    {
-        const auto out = rig.run (std::min (blockSize, numSamples - done), firstEvents);
-        firstEvents.clear();
-        for (int channel = 0; channel < 2; ++channel)
-            recording.side (channel).insert (recording.side (channel).end(),
-                                             out.getReadPointer (channel),
-                                             out.getReadPointer (channel) + out.getNumSamples());
-    }
-}
-
 //======================================================================================================================
 // The mix: output = dry + reverbMix x return, with the reverb fed each source times its own send level.
 
@@ -212,10 +197,10 @@ MixRun playMixCase (const MixCase& c, bool resonator, bool tone, bool entrainmen
                    rig.get (Ids::reverbDamp),
                    rig.get (Ids::reverbWidth) } };
 
-    record (rig, run.out, timing.onSamples, timing.blockSize, resonator ? noteOn (127) : juce::MidiBuffer {});
+    rig.record (run.out, timing.onSamples, timing.blockSize, resonator ? noteOn (127) : juce::MidiBuffer {});
     for (const auto* id : { Ids::resEnabled, Ids::freqEnabled, Ids::entEnabled })
         rig.set (id, 0.0f); // each source stops at once; its fade runs down over the silence
-    record (rig, run.out, timing.offSamples, timing.blockSize);
+    rig.record (run.out, timing.offSamples, timing.blockSize);
     return run;
 }
 
@@ -279,8 +264,7 @@ std::array<double, 2> natureMeanSquare (double sampleRate, int type, size_t begi
     nature.setSeed (natureSeed);
     nature.setType (type);
     nature.setGain (1.0f);
-    StereoSignal sound (end);
-    nature.process (sound.left.data(), sound.right.data(), (int) end);
+    const auto sound = renderStereo (nature, (int) end, (int) end);
     return { std::pow (rms (sound.left, begin, end), 2.0), std::pow (rms (sound.right, begin, end), 2.0) };
 }
 } // namespace
@@ -346,11 +330,7 @@ TEST (ProcessorMix, EachSourceReachesTheDrySumAndTheReverbAtItsOwnSendLevel)
 
 namespace
 {
-struct Setting
-{
-    const char* id;
-    float value;
-};
+using Setting = ProcessorTestRig::Setting;
 
 // The level measurements: a source's fade is up after 0.5 s; then one second, whole cycles of every tone, is measured.
 constexpr double levelRate = 44100.0;
@@ -369,8 +349,7 @@ void setLevelsAndSettings (ProcessorTestRig& rig, float masterGain, const std::v
     rig.set (Ids::freqGain, freqGain);
     rig.set (Ids::entGain, entGain);
     rig.set (Ids::entNatureGain, natureGain);
-    for (const auto& s : settings)
-        rig.set (s.id, s.value);
+    rig.setAll (settings);
 }
 } // namespace
 
@@ -414,7 +393,7 @@ TEST (ProcessorLevels, ToneAndBeatsAtKnownSettingsGiveTheirKnownLevels)
         setLevelsAndSettings (rig, c.masterGain, c.settings);
 
         StereoSignal out;
-        record (rig, out, levelSamples, levelBlock);
+        rig.record (out, levelSamples, levelBlock);
         const auto expected = c.rmsBeforeMaster * rig.get (Ids::masterGain);
         for (int channel = 0; channel < 2; ++channel)
             EXPECT_NEAR (rms (out.side (channel), fadeUpSamples, out.size()), expected, 2.0e-3 * expected)
@@ -450,15 +429,14 @@ TEST (ProcessorLevels, NatureSoundIsTheSeededGeneratorTimesItsGain)
                                 { Ids::entNatureGain, c.gain } });
         rig.processor.entrainmentEngine.nature.setSeed (natureSeed);
         StereoSignal out;
-        record (rig, out, numSamples, levelBlock);
+        rig.record (out, numSamples, levelBlock);
 
         NatureGenerator alone;
         alone.prepare (levelRate);
         alone.setSeed (natureSeed);
         alone.setType ((int) c.type);
         alone.setGain (1.0f);
-        StereoSignal sound ((size_t) numSamples);
-        alone.process (sound.left.data(), sound.right.data(), numSamples);
+        const auto sound = renderStereo (alone, numSamples, numSamples);
 
         const auto scale = rig.get (Ids::entNatureGain) * rig.get (Ids::masterGain);
         for (int channel = 0; channel < 2; ++channel)
@@ -507,18 +485,18 @@ TEST (ProcessorStrike, StrikeButtonAtFullStrengthAndNoteOnsAtTheirVelocity)
                                 { Ids::resInfSustain, 1.0f } });
         // One block first: the engine takes the instrument, so a strike from then on plays the fork.
         StereoSignal out;
-        record (rig, out, levelBlock, levelBlock);
+        rig.record (out, levelBlock, levelBlock);
 
         if (c.noteVelocity == 0)
         {
             VeloraDozororizEditor editor (rig.processor);
             click (EditorTestAccess::button (editor, "tabButtons[0]"));
             click (EditorTestAccess::button (editor, "strikeButton"));
-            record (rig, out, levelSamples - levelBlock, levelBlock);
+            rig.record (out, levelSamples - levelBlock, levelBlock);
         }
         else
         {
-            record (rig, out, levelSamples - levelBlock, levelBlock, noteOn (c.noteVelocity));
+            rig.record (out, levelSamples - levelBlock, levelBlock, noteOn (c.noteVelocity));
         }
 
         const auto expected = tuningForkRms (rig.get (Ids::resGain), c.velocity) * rig.get (Ids::masterGain);

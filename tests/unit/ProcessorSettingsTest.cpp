@@ -40,11 +40,7 @@ constexpr float thirdToneHz = 600.0f;  // oscillator 2
 constexpr float carrierHz = 276.0f;    // left ear; the right ear hears carrier + beat
 constexpr float customBeatHz = 60.0f;
 
-struct Setting
-{
-    const char* id;
-    float value;
-};
+using Setting = ProcessorTestRig::Setting;
 
 constexpr std::array<Setting, Ids::numParameters> basePatch { {
     { Ids::masterGain, 0.8f },
@@ -122,8 +118,7 @@ Render render (const std::vector<Setting>& patch)
     ProcessorTestRig rig (sampleRate, blockSize);
     rig.processor.entrainmentEngine.nature.setSeed (natureSeed);
 
-    for (const auto& setting : patch)
-        rig.set (setting.id, setting.value);
+    rig.setAll (patch);
 
     std::array<float, sendIds.size()> sends {};
     for (size_t i = 0; i < sendIds.size(); ++i)
@@ -134,30 +129,23 @@ Render render (const std::vector<Setting>& patch)
 
     rig.processor.startSession();
 
-    Render out;
-    const auto run = [&] (int blocks, const juce::MidiBuffer& first = {}) {
-        for (int block = 0; block < blocks; ++block)
-        {
-            const auto buffer = rig.run (blockSize, block == 0 ? first : juce::MidiBuffer {});
-            out.left.insert (out.left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-            out.right.insert (out.right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
-        }
-    };
-
+    velora::testing::StereoSignal recorded;
     juce::MidiBuffer strike; // a note-on acts after the block's parameters, so the strike takes this patch's root
     strike.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
-    run (dryBlocks, strike);
+    rig.record (recorded, drySamples, blockSize, strike);
 
     for (size_t i = 0; i < sendIds.size(); ++i)
         rig.set (sendIds[i], sends[i]);
-    run (wetBlocks);
+    rig.record (recorded, wetBlocks * blockSize, blockSize);
 
     for (const auto* id : switchIds)
         rig.set (id, 0.0f);
-    run (tailBlocks);
+    rig.record (recorded, tailBlocks * blockSize, blockSize);
 
-    out.sessionSecondsRemaining = rig.processor.getSessionReadout().secondsRemaining;
-    return out;
+    // The analysis works in double precision throughout.
+    return { { recorded.left.begin(), recorded.left.end() },
+             { recorded.right.begin(), recorded.right.end() },
+             rig.processor.getSessionReadout().secondsRemaining };
 }
 
 //======================================================================================================================

@@ -16,7 +16,22 @@ struct ProcessorTestRig
         processor.prepareToPlay (rate, blockSize);
     }
 
+    /** One parameter's plain value, for tables of settings. */
+    struct Setting
+    {
+        const char* id;
+        float value;
+    };
+
     void set (const char* id, float plainValue) { velora::testing::setPlainValue (processor.apvts, id, plainValue); }
+
+    /** Sets every parameter of a table of settings, in order. */
+    template <typename Settings>
+    void setAll (const Settings& settings)
+    {
+        for (const auto& setting : settings)
+            set (setting.id, setting.value);
+    }
 
     float get (const char* id) const { return processor.apvts.getRawParameterValue (id)->load(); }
 
@@ -29,6 +44,24 @@ struct ProcessorTestRig
         auto midi = events;
         processor.processBlock (buffer, midi);
         return buffer;
+    }
+
+    /** Runs numSamples in blocks of blockSize, the first block with the given events, and appends what channels 0 and
+        1 of the output held to the recording. */
+    void record (velora::testing::StereoSignal& recording,
+                 int numSamples,
+                 int blockSize,
+                 const juce::MidiBuffer& firstEvents = {})
+    {
+        for (int done = 0; done < numSamples; done += blockSize)
+        {
+            const auto out =
+                run (std::min (blockSize, numSamples - done), done == 0 ? firstEvents : juce::MidiBuffer {});
+            for (int channel = 0; channel < 2; ++channel)
+                recording.side (channel).insert (recording.side (channel).end(),
+                                                 out.getReadPointer (channel),
+                                                 out.getReadPointer (channel) + out.getNumSamples());
+        }
     }
 
     /** Runs blocks of the given size for about the given time; returns the last block. */
