@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "../common/StressScenario.h"
@@ -19,6 +20,19 @@ constexpr double secondsPerRun = 1.0;
 constexpr double timeoutSeconds = 300.0; // about 2 s in Release, under a minute with the sanitizers
 constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int blockSizes[] { 1, 17, 64, 512, 4096, StressScenario::randomBlockSize };
+
+// Waits off the message thread, for a thread that needs the message thread to make progress.
+bool waitUntil (const std::function<bool()>& isDone, double limitSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
+    while (! isDone())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
+}
 } // namespace
 
 TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
@@ -48,12 +62,24 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
     // The audio thread renders. The message thread (this one) keeps its loop running until both threads are done:
     // each save and restore waits for the message-thread lock, so the state thread can only finish while messages
     // are delivered, also after rendering has ended.
+    //
+    // However the two threads are scheduled, restores happen all through the render: before each run, the audio thread
+    // waits for the state thread to finish a restore it has not seen yet. Bounded, like every wait here.
     std::vector<velora::testing::StressReport> reports;
+    std::atomic<bool> stateThreadKeptUp { true };
     std::thread audioThread ([&] {
         StressScenario scenario (*plugin, 20261213);
+        auto restoresSeen = 0;
         for (const auto blockSize : blockSizes)
+        {
             for (const auto sampleRate : sampleRates) // each rate prepared on top of the last, no release between
+            {
+                if (stateThreadKeptUp && ! waitUntil ([&] { return restores > restoresSeen; }, timeoutSeconds))
+                    stateThreadKeptUp = false; // reported below; the render goes on without waiting again
+                restoresSeen = restores;
                 reports.push_back (scenario.run (sampleRate, blockSize, secondsPerRun));
+            }
+        }
         rendering = false;
     });
 
@@ -84,5 +110,6 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
     }
 
     plugin->releaseResources();
-    EXPECT_GT (restores.load(), 0);
+    EXPECT_TRUE (stateThreadKeptUp) << "the state thread stopped restoring while the audio thread rendered";
+    EXPECT_GE (restores.load(), (int) reports.size());
 }

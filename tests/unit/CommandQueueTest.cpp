@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/CommandQueue.h"
@@ -42,17 +44,20 @@ TEST (CommandQueue, EveryCommandArrivesOnceAcrossThreads)
     constexpr int total = 200000;
     CommandQueue<Numbered, 64> queue;
 
+    std::atomic<bool> consumerGaveUp { false };
     std::thread producer ([&] {
-        for (int i = 0; i < total;)
+        for (int i = 0; i < total && ! consumerGaveUp;)
             if (queue.push ({ i, (float) i }))
                 ++i;
             else
                 std::this_thread::yield();
     });
 
+    // Bounded, so that a lost command fails the test instead of hanging it; the producer gives up at the same time.
     int expected = 0;
     bool inOrder = true;
-    while (expected < total)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (120);
+    while (expected < total && std::chrono::steady_clock::now() < deadline)
     {
         queue.drain ([&] (const Numbered& c) {
             inOrder = inOrder && c.sequence == expected && c.payload == (float) expected;
@@ -60,6 +65,7 @@ TEST (CommandQueue, EveryCommandArrivesOnceAcrossThreads)
         });
         std::this_thread::yield();
     }
+    consumerGaveUp = expected < total;
     producer.join();
 
     EXPECT_TRUE (inOrder);

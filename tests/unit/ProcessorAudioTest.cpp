@@ -509,13 +509,16 @@ TEST (ProcessorAudio, CommandsFromAnotherThreadWhileBlocksRender)
         done = true;
     });
 
-    int blocks = 0;
+    // Renders until the other thread has sent everything, however the two are scheduled; a failure is counted, not
+    // asserted, so that the other thread is always joined.
+    int blocks = 0, nonFiniteBlocks = 0;
     while (! done || blocks < 10)
     {
         const auto out = rig.run (128);
-        ASSERT_TRUE (std::isfinite (out.getSample (0, 127)));
+        nonFiniteBlocks += std::isfinite (out.getSample (0, 127)) ? 0 : 1;
         ++blocks;
     }
     editor.join();
     rig.run (128);
+    EXPECT_EQ (nonFiniteBlocks, 0);
 }
