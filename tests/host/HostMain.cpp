@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "PluginHost.h"
 #include "RenderCommand.h"
 
@@ -10,7 +12,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI framework;
 
     if (argc > 1 && juce::String (argv[1]) == "render")
-        return velora::host::runRenderCommand (argc - 2, argv + 2);
+        return velora::host::runRenderCommand (juce::StringArray (argv + 2, argc - 2), std::cout, std::cerr);
 
     if (argc > 1 && juce::String (argv[1]) == "--help")
     {

@@ -4,82 +4,31 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "../../source/engine/ParameterIds.h"
 #include "PluginHost.h"
+#include "RenderArguments.h"
 
 namespace velora::host
 {
 namespace
 {
-    struct Note
+    /** Writes a 32-bit float WAV file beside the target first and moves it over the target once complete, so that a
+        failed write leaves an earlier file whole. */
+    bool writeWaveFile (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate)
     {
-        double timeSeconds;
-        int velocity;
-    };
-
-    struct RenderSettings
-    {
-        juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("velora-render.wav") };
-        double seconds = 5.0;
-        double sampleRate = 48000.0;
-        int blockSize = 512;
-        std::vector<Note> notes;
-        std::vector<std::pair<juce::String, double>> parameterValues;
-    };
-
-    int parameterIndex (const juce::String& id)
-    {
-        const auto& ids = ParameterIds::inHostOrder;
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (id == ids[i])
-                return (int) i;
-        return -1;
-    }
-
-    bool parse (int argc, char** argv, RenderSettings& settings, juce::String& error)
-    {
-        for (int i = 0; i < argc; ++i)
+        juce::TemporaryFile written (target);
         {
-            const juce::String arg (argv[i]);
-            const auto next = [&]() -> juce::String {
-                return i + 1 < argc ? juce::String (argv[++i]) : juce::String();
-            };
-
-            if (arg == "--out")
-                settings.output = juce::File::getCurrentWorkingDirectory().getChildFile (next());
-            else if (arg == "--seconds")
-                settings.seconds = next().getDoubleValue();
-            else if (arg == "--rate")
-                settings.sampleRate = next().getDoubleValue();
-            else if (arg == "--block")
-                settings.blockSize = next().getIntValue();
-            else if (arg == "--bundle")
-                setBundleUnderTest (juce::File::getCurrentWorkingDirectory().getChildFile (next()));
-            else if (arg == "--note")
-            {
-                const auto note = next();
-                const auto velocity =
-                    note.containsChar (':') ? note.fromFirstOccurrenceOf (":", false, false).getIntValue() : 100;
-                settings.notes.push_back ({ note.upToFirstOccurrenceOf (":", false, false).getDoubleValue(),
-                                            juce::jlimit (1, 127, velocity) });
-            }
-            else if (arg.containsChar ('=') && parameterIndex (arg.upToFirstOccurrenceOf ("=", false, false)) >= 0)
-                settings.parameterValues.emplace_back (arg.upToFirstOccurrenceOf ("=", false, false),
-                                                       arg.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
-            else
-            {
-                error = "not understood: " + arg;
+            std::unique_ptr<juce::OutputStream> stream = written.getFile().createOutputStream();
+            if (stream == nullptr)
                 return false;
-            }
+            std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+                stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
+            if (writer == nullptr)
+                return false;
+            stream.release(); // the writer owns the stream now
+            if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+                return false;
         }
-
-        if (settings.seconds <= 0.0 || settings.seconds > 3600.0 || settings.sampleRate < 8000.0
-            || settings.sampleRate > 384000.0 || settings.blockSize < 1 || settings.blockSize > 65536)
-        {
-            error = "seconds, rate or block out of range";
-            return false;
-        }
-        return true;
+        return written.overwriteTargetFileWithTemporary();
     }
 } // namespace
 
@@ -89,29 +38,39 @@ std::string renderUsage()
            "                   [--note TIME_SECONDS[:VELOCITY]]... [parameterId=plainValue]...\n"
            "  Loads the VST 3 bundle, sets the parameters (choices and switches by index), sends the notes,\n"
            "  renders S seconds of stereo to a 32-bit float WAV file and prints each channel's peak and RMS.\n"
+           "  A malformed or out-of-range argument is refused by name (exit code 2) and nothing is written.\n"
            "  Example: velora_host render --out bowl.wav --seconds 8 resEnabled=1 resInstrument=0 --note 0:100\n";
 }
 
-int runRenderCommand (int argc, char** argv)
+int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std::ostream& errors)
 {
+    // Every argument is checked before anything is rendered or written: a mistyped command leaves an earlier render
+    // where it is.
     RenderSettings settings;
-    juce::String error;
-    if (! parse (argc, argv, settings, error))
+    if (const auto error = readRenderArguments (arguments, settings))
     {
-        std::cerr << error << "\n" << renderUsage();
+        errors << *error << "\n" << renderUsage();
         return 2;
     }
 
-    auto plugin = loadPlugin (error);
+    if (settings.bundle.has_value())
+        setBundleUnderTest (*settings.bundle);
+    juce::String loadError;
+    auto plugin = loadPlugin (loadError);
     if (plugin == nullptr)
     {
-        std::cerr << "cannot load the plug-in: " << error << "\n";
+        errors << "cannot load the plug-in: " << loadError << "\n";
         return 1;
     }
 
     const auto& parameters = plugin->getParameters();
-    for (const auto& [id, value] : settings.parameterValues)
-        setPlainValue (*parameters[parameterIndex (id)], value);
+    if (const auto error = checkParameterValues (settings, parameters))
+    {
+        errors << *error << "\n";
+        return 2;
+    }
+    for (const auto& value : settings.parameterValues)
+        setPlainValue (*parameters[value.hostIndex], value.plainValue);
 
     plugin->setRateAndBufferSizeDetails (settings.sampleRate, settings.blockSize);
     plugin->prepareToPlay (settings.sampleRate, settings.blockSize);
@@ -141,26 +100,18 @@ int runRenderCommand (int argc, char** argv)
     }
     plugin->releaseResources();
 
-    settings.output.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream = settings.output.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    if (stream != nullptr)
-        writer.reset (juce::WavAudioFormat().createWriterFor (stream.get(), settings.sampleRate, 2, 32, {}, 0));
-    if (writer == nullptr)
+    if (! writeWaveFile (settings.output, rendered, settings.sampleRate))
     {
-        std::cerr << "cannot write " << settings.output.getFullPathName() << "\n";
+        errors << "cannot write " << settings.output.getFullPathName() << "\n";
         return 1;
     }
-    stream.release(); // the writer owns the stream now
-    writer->writeFromAudioSampleBuffer (rendered, 0, rendered.getNumSamples());
-    writer.reset();
 
-    std::cout << "wrote " << settings.output.getFullPathName() << " (" << settings.seconds << " s at "
-              << settings.sampleRate << " Hz)\n";
+    out << "wrote " << settings.output.getFullPathName() << " (" << settings.seconds << " s at " << settings.sampleRate
+        << " Hz)\n";
     for (int channel = 0; channel < 2; ++channel)
-        std::cout << (channel == 0 ? "left " : "right") << "  peak "
-                  << rendered.getMagnitude (channel, 0, rendered.getNumSamples()) << "  rms "
-                  << rendered.getRMSLevel (channel, 0, rendered.getNumSamples()) << "\n";
+        out << (channel == 0 ? "left " : "right") << "  peak "
+            << rendered.getMagnitude (channel, 0, rendered.getNumSamples()) << "  rms "
+            << rendered.getRMSLevel (channel, 0, rendered.getNumSamples()) << "\n";
     return 0;
 }
 } // namespace velora::host
