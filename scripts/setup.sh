@@ -2,11 +2,11 @@
 # Installs what the build needs, builds the Release VST 3 bundle, installs it into ~/.vst3 and renders a short demo.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-release"
+build="$root/build" # the same build folder as scripts/test.sh, so each builds on what the other built
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_BUILD_BENCHMARKS=OFF
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target VeloraDozororiz_VST3 velora_host
 
 bundle="$build/VeloraDozororiz_artefacts/Release/VST3/Velora DOZORORIZ.vst3"

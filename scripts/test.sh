@@ -2,13 +2,13 @@
 # Installs what is missing, then configures, builds and runs every test (unit and host-level) with CTest.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build"
+build="$root/build" # shared with scripts/setup.sh
 jobs="$(nproc)"
 
 "$root/scripts/install-deps.sh"
 
 # The benchmarks are measured by hand (see bench/README.md); here they only have to run and print.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_WERROR=ON -DVELORA_BUILD_BENCHMARKS=ON
 cmake --build "$build" -j "$jobs"
 "$build/bench/velora_bench" --benchmark_min_time=0.01 --benchmark_format=console
 "$root/scripts/callgrind.sh" "$build" # instructions per output sample: printed, not asserted
