@@ -17,7 +17,8 @@ namespace
 // filter or an unbounded phase, not a loud patch.
 constexpr float peakBound = 64.0f;
 constexpr double secondsPerRun = 1.0;
-constexpr double timeoutSeconds = 300.0; // about 2 s in Release, under a minute with the sanitizers
+constexpr double timeoutSeconds = 300.0;    // about 2 s in Release, under a minute with the sanitizers
+constexpr double restoreWaitSeconds = 60.0; // for one restore: a few milliseconds, even with the sanitizers
 constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 constexpr int blockSizes[] { 1, 17, 64, 512, 4096, StressScenario::randomBlockSize };
 
@@ -74,7 +75,7 @@ TEST (HostStress, AutomationBypassAndStateRestoreWhileRendering)
         {
             for (const auto sampleRate : sampleRates) // each rate prepared on top of the last, no release between
             {
-                if (stateThreadKeptUp && ! waitUntil ([&] { return restores > restoresSeen; }, timeoutSeconds))
+                if (stateThreadKeptUp && ! waitUntil ([&] { return restores > restoresSeen; }, restoreWaitSeconds))
                     stateThreadKeptUp = false; // reported below; the render goes on without waiting again
                 restoresSeen = restores;
                 reports.push_back (scenario.run (sampleRate, blockSize, secondsPerRun));
