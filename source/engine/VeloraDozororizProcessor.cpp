@@ -133,21 +133,34 @@ void VeloraDozororizProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const auto numSamples = buffer.getNumSamples();
     const auto sampleRate = getSampleRate();
 
-    // Nothing to write into, nothing to render, or not prepared yet: render and advance nothing, and keep the last
-    // published level (an empty block has no level of its own).
-    if (buffer.getNumChannels() == 0 || numSamples == 0 || ! (sampleRate > 0.0))
+    // Not prepared yet: the sources have no sample rate to strike or push into, so nothing is taken.
+    if (! (sampleRate > 0.0))
         return;
 
     commands.drain ([this] (const ProcessorCommand& command) { applyCommand (command); });
 
-    pushResonatorParameters();
+    // Each switch is read once: a source and its fade follow the same value for the whole block, whatever the editor or
+    // the host writes meanwhile.
+    const auto resonatorOn = isOn (parameterValues.resEnabled);
+    pushResonatorParameters (resonatorOn);
     handleMidi (midi);
-    const auto sweepRuns = pushToneParameters();
-    pushEntrainmentParameters();
+    const auto toneOn = isOn (parameterValues.freqEnabled);
+    const auto sweepRuns = pushToneParameters (toneOn);
+    const auto entrainmentOn = isOn (parameterValues.entEnabled);
+    pushEntrainmentParameters (entrainmentOn);
 
-    resonatorFade.setTargetValue (isOn (parameterValues.resEnabled) ? 1.0f : 0.0f);
-    frequencyFade.setTargetValue (isOn (parameterValues.freqEnabled) ? 1.0f : 0.0f);
-    entrainmentFade.setTargetValue (isOn (parameterValues.entEnabled) ? 1.0f : 0.0f);
+    resonatorFade.setTargetValue (resonatorOn ? 1.0f : 0.0f);
+    frequencyFade.setTargetValue (toneOn ? 1.0f : 0.0f);
+    entrainmentFade.setTargetValue (entrainmentOn ? 1.0f : 0.0f);
+
+    // A call with no samples, or no channel to write them to, still carries the host's events, which it never sends
+    // again: they are taken above. It renders nothing and moves no fade, sweep, session or breath (no time passes), and
+    // the last published level stays, since an empty block has no level of its own.
+    if (numSamples == 0 || buffer.getNumChannels() == 0)
+    {
+        publishReadouts();
+        return;
+    }
 
     // The session and breath gains hold for the whole block; they depend on nothing the sources render.
     const auto blockSeconds = (double) numSamples / sampleRate;
@@ -205,10 +218,8 @@ void VeloraDozororizProcessor::applyCommand (const ProcessorCommand& command) no
     }
 }
 
-void VeloraDozororizProcessor::pushResonatorParameters() noexcept
+void VeloraDozororizProcessor::pushResonatorParameters (bool enabled) noexcept
 {
-    const auto enabled = isOn (parameterValues.resEnabled);
-
     // Switching the resonator off silences its voices at once; while it stays off nothing is stopped again.
     if (! enabled && resonatorEngine.isEnabled())
         resonatorEngine.stopAll();
@@ -234,13 +245,13 @@ void VeloraDozororizProcessor::handleMidi (const juce::MidiBuffer& midi) noexcep
     }
 }
 
-bool VeloraDozororizProcessor::pushToneParameters() noexcept
+bool VeloraDozororizProcessor::pushToneParameters (bool enabled) noexcept
 {
     // While a sweep runs, it owns the main frequency and the generator's switch.
     const auto sweepRuns = sweep.isRunning();
     if (! sweepRuns)
     {
-        frequencyEngine.setEnabled (isOn (parameterValues.freqEnabled));
+        frequencyEngine.setEnabled (enabled);
         frequencyEngine.setFrequency (plain (parameterValues.freqHz));
     }
 
@@ -262,9 +273,9 @@ bool VeloraDozororizProcessor::pushToneParameters() noexcept
     return sweepRuns;
 }
 
-void VeloraDozororizProcessor::pushEntrainmentParameters() noexcept
+void VeloraDozororizProcessor::pushEntrainmentParameters (bool enabled) noexcept
 {
-    entrainmentEngine.setEnabled (isOn (parameterValues.entEnabled));
+    entrainmentEngine.setEnabled (enabled);
 
     auto& beats = entrainmentEngine.beats;
     beats.setCarrier (plain (parameterValues.entCarrier));

@@ -187,10 +187,11 @@ private:
     };
 
     void applyCommand (const ProcessorCommand& command) noexcept;
-    void pushResonatorParameters() noexcept;
+    // Each push takes its source's switch as read once for the block.
+    void pushResonatorParameters (bool enabled) noexcept;
     void handleMidi (const juce::MidiBuffer& midi) noexcept;
-    bool pushToneParameters() noexcept; // returns whether a sweep drives the tone generator in this block
-    void pushEntrainmentParameters() noexcept;
+    bool pushToneParameters (bool enabled) noexcept; // returns whether a sweep drives the tone generator in this block
+    void pushEntrainmentParameters (bool enabled) noexcept;
     // Renders the sources, the mix and the reverb into the output (right null for a single channel) and returns the
     // sum of the squared left and right output samples.
     float render (float* left, float* right, int numSamples, float blockGain) noexcept;

@@ -254,6 +254,87 @@ TEST_F (HostedPlugin, DamagedStateRestoresOntoTheGridAndTheNextSaveAgrees)
     expectASecondInstanceRestoresTheSameTexts (resaved);
 }
 
+TEST_F (HostedPlugin, ACallWithNoSamplesStillTakesItsMidi)
+{
+    // A host may call the processor with no samples but with its output bus, and the events it hands over in that
+    // call are never sent again.
+    struct EventCase
+    {
+        const char* name;
+        juce::MidiMessage event;
+        bool ringingBefore; // a bowl struck at the start, or silence
+        bool soundsAfter;   // from the next block on
+    };
+    const EventCase cases[] {
+        { "note-on strikes the bowl", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), false, true },
+        { "all notes off stops a ringing bowl", juce::MidiMessage::allNotesOff (1), true, false },
+    };
+    struct Setting
+    {
+        double sampleRate;
+        int blockSize;
+    };
+    constexpr Setting settings[] { { 48000.0, 479 }, { 44100.0, 333 } };
+
+    // One case on a fresh instance; a failed check ends that case only.
+    const auto check = [this] (const EventCase& c, const Setting& setting) {
+        juce::String error;
+        plugin = host::loadPlugin (error);
+        ASSERT_NE (plugin, nullptr) << error;
+
+        // The dry Tibetan bowl alone, with no reverb return: silence is exactly zero.
+        host::setPlainValue (parameter (ParameterIds::resEnabled), 1);
+        host::setPlainValue (parameter (ParameterIds::reverbMix), 0);
+        plugin->prepareToPlay (setting.sampleRate, setting.blockSize);
+
+        juce::AudioBuffer<float> buffer (2, setting.blockSize);
+        const auto peakOfNextBlock = [&] (juce::MidiBuffer events) {
+            plugin->processBlock (buffer, events);
+            return std::max (buffer.getMagnitude (0, 0, setting.blockSize),
+                             buffer.getMagnitude (1, 0, setting.blockSize));
+        };
+        const auto blocksIn = [&] (double seconds) {
+            return (int) std::ceil (seconds * setting.sampleRate / setting.blockSize);
+        };
+        constexpr auto soundingPeak = 1.0e-3f;
+
+        // Past the resonator's fade-in, so the bowl is at full level when it is struck.
+        juce::MidiBuffer firstEvents;
+        if (c.ringingBefore)
+            firstEvents.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        auto peak = peakOfNextBlock (firstEvents);
+        for (int block = blocksIn (0.6); block > 0; --block)
+            peak = peakOfNextBlock ({});
+        if (c.ringingBefore)
+            ASSERT_GT (peak, soundingPeak) << "the bowl is not ringing before the call";
+        else
+            ASSERT_EQ (peak, 0.0f) << "not silent before the call";
+
+        juce::AudioBuffer<float> noSamples (2, 0);
+        juce::MidiBuffer events;
+        events.addEvent (c.event, 0);
+        plugin->processBlock (noSamples, events);
+
+        for (int block = 0; block < blocksIn (0.5); ++block)
+        {
+            peak = peakOfNextBlock ({});
+            if (c.soundsAfter)
+                ASSERT_GT (peak, soundingPeak) << "silent in block " << block << " after the call";
+            else
+                ASSERT_EQ (peak, 0.0f) << "still sounding in block " << block << " after the call";
+        }
+        plugin->releaseResources();
+    };
+
+    for (const auto& c : cases)
+        for (const auto& setting : settings)
+        {
+            SCOPED_TRACE (::testing::Message()
+                          << c.name << " at " << setting.sampleRate << " Hz, blocks of " << setting.blockSize);
+            check (c, setting);
+        }
+}
+
 TEST_F (HostedPlugin, BypassSilencesASoundingPatchAndReleasesItAgain)
 {
     auto* bypass = plugin->getBypassParameter();

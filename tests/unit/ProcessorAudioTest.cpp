@@ -256,6 +256,51 @@ TEST (ProcessorAudio, ChannelLayoutsAndBlockSizes)
     }
 }
 
+TEST (ProcessorAudio, ABlockOfNoSamplesTakesItsCommandsButMovesNoFadeAndNoClock)
+{
+    // Everything that moves with time at once: the tone fading in, a looping glide, the breath and a session.
+    const auto makeRig = [] {
+        auto rig = std::make_unique<ProcessorTestRig>();
+        rig->playToneOnly();
+        rig->set ("breathPattern", 3.0f); // Energizing (2-2): a short cycle
+        rig->set ("sessionTime", 30.0f);
+        rig->processor.startSweep (300.0f, 600.0f, 2.0f, true);
+        rig->processor.startSession();
+        return rig;
+    };
+    auto reference = makeRig();
+    auto tested = makeRig();
+
+    // The first call has no samples: it takes the queued commands and the switch, and no time passes.
+    tested->run (0);
+    const auto& fade = tested->processor.getFrequencyFade();
+    EXPECT_EQ (fade.getTargetValue(), 1.0f);
+    EXPECT_EQ (fade.getCurrentValue(), 0.0f);
+    EXPECT_EQ (tested->processor.getSessionReadout().secondsRemaining, 30); // started, and its clock has not moved
+    EXPECT_EQ (tested->processor.outputLevel.load(), 0.0f);
+
+    // With a call of no samples before every block, the sound is the same to the sample as without one: through the
+    // fade-in, the glide, the breath and into the session's closing fade. Each empty call keeps the last level.
+    constexpr int blockSize = 441;
+    for (int block = 0; block < 3100; ++block) // 31 s
+    {
+        const auto expected = reference->run (blockSize);
+        const auto level = tested->processor.outputLevel.load();
+        tested->run (0);
+        ASSERT_EQ (tested->processor.outputLevel.load(), level) << "block " << block;
+
+        const auto out = tested->run (blockSize);
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_TRUE (std::equal (out.getReadPointer (channel),
+                                     out.getReadPointer (channel) + blockSize,
+                                     expected.getReadPointer (channel)))
+                << "block " << block << ", channel " << channel;
+        ASSERT_EQ (tested->processor.getSessionReadout().secondsRemaining,
+                   reference->processor.getSessionReadout().secondsRemaining);
+    }
+    EXPECT_GT (rms (reference->run (blockSize), 0), 0.1) << "the patch is silent: the comparison shows nothing";
+}
+
 TEST (ProcessorAudio, ProcessingBeforePrepareIsSilentAndSafe)
 {
     VeloraDozororizProcessor processor;
@@ -265,6 +310,20 @@ TEST (ProcessorAudio, ProcessingBeforePrepareIsSilentAndSafe)
     processor.processBlock (buffer, midi);
     EXPECT_FLOAT_EQ (buffer.getMagnitude (0, 0, 512), 0.0f);
     EXPECT_FLOAT_EQ (processor.outputLevel.load(), 0.0f);
+}
+
+TEST (ProcessorAudio, NoteOnsBeforePrepareStrikeNothing)
+{
+    // Without a sample rate the voices cannot be struck: whatever the block's length, its events are not taken.
+    VeloraDozororizProcessor processor;
+    setPlainValue (processor.apvts, "resEnabled", 1.0f);
+    for (const auto numSamples : { 0, 512 })
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        auto midi = events ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127) });
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (activeVoices (processor), 0) << numSamples << " samples";
+    }
 }
 
 TEST (ProcessorAudio, PublishedLevelIsTheBlocksRms)
